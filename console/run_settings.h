@@ -1,0 +1,36 @@
+// The settings that last for the whole run, owned by the main flow (interactive or
+// batch) and handed to what reads them.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "reports/report_channel.h"
+#include "reports/section_context.h"
+
+namespace boxtally {
+
+struct RunSettings {
+    std::string statsBaseName;
+    ReportDestination destination;
+    bool skipBatting = false;
+    bool battingIndividual = true;
+    bool skipPitching = false;
+    bool pitchingIndividual = true;
+    std::int64_t sortMemory = 0;
+    LeaderThresholds thresholds;
+};
+
+// The base name of a typed statistics file specification: in its last path
+// component (after the last "/" or "\"), everything before the first "."; without
+// a ".", the text without trailing spaces. Leading spaces stay.
+std::string deriveStatsBaseName(std::string_view typed);
+
+// The sort's default memory figure: the memory available to the program, capped at
+// 2,147,483,647 so that the buffer size fits 32 bits. BOXTALLY_SORT_MEMORY overrides.
+std::int64_t defaultSortMemory();
+
+// The print spooler command: BOXTALLY_PRINTER, or "lp".
+std::string printerCommandFromEnvironment();
+
+}  // namespace boxtally

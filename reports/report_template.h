@@ -1,0 +1,23 @@
+// The line template language of the report: text fields (\  \), numeric fields
+// (##.###) and literal characters, laid out into one line.
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "reports/report_channel.h"
+
+namespace boxtally {
+
+// Appends one line laid out by the template (without the line end) to out.
+// Every numeric field takes an integer or a real, every text field a text.
+void formatTemplateLine(std::string_view reportTemplate, std::span<const TemplateItem> items,
+                        std::string& out);
+
+// One number written into a numeric field of n integer positions and d decimals
+// (hasPoint false for a field without a point), the overflow forms included.
+void formatIntegerField(long long value, int n, int d, bool hasPoint, std::string& out);
+void formatRealField(float value, int n, int d, bool hasPoint, std::string& out);
+
+}  // namespace boxtally

@@ -1,0 +1,28 @@
+// The first section of the report: team standings from the game results file.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "reports/section_context.h"
+
+namespace boxtally {
+
+class ReportChannel;
+
+struct TeamLine {
+    std::array<std::uint8_t, 12> teamName{};
+    std::int64_t wins = 0, losses = 0, runs = 0, hits = 0, errors = 0;
+    float pct = 0.0f;
+};
+
+// Reads the game results file (statsBaseName + ".sts"), creates the report, writes
+// the header block and the standings, closes the report. Returns the thresholds.
+LeaderThresholds runStandingsSection(const std::string& statsBaseName, ReportChannel& report);
+
+// The thresholds for the largest number of games any team played.
+LeaderThresholds thresholdsFor(std::int64_t maxGamesPlayed);
+
+}  // namespace boxtally

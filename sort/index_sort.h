@@ -1,0 +1,36 @@
+// The index sort: orders the fixed-length records of a data file by a key field
+// without moving them, and writes the list of record numbers in key order.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace boxtally {
+
+class StatusDisplay;
+
+// The bytes the sort keeps back from the memory figure for the rest of the program.
+inline constexpr std::int64_t sortMemoryReserve = 90000;
+// Bytes per record slot of the sort's buffer: passes hold buffer size / 64 records.
+inline constexpr std::int64_t bufferSlotSize = 64;
+
+struct SortRequest {
+    std::string dataFile;   // read only, never created
+    std::string indexFile;  // the index to write
+    int recordLength = 0;
+    int keyStart = 1;  // 1-based position of the key's first byte
+    int keyLength = 0;
+    std::int64_t memoryFigure = 0;  // free memory the buffer is sized from
+};
+
+// Writes the index file: one little-endian signed record number (from 1) per record
+// of the data file, in ascending key order (bytes compared as unsigned values).
+// Entries are 2 bytes wide, or 4 when the file holds more than 32,767 records.
+// Shows its progress on the display. Pass files are removed on every way out.
+// Throws FileFault on any file fault, and for a data file that holds no record.
+void buildSortIndex(const SortRequest& request, StatusDisplay& display);
+
+// Width in bytes of one index entry for a data file of that many records.
+inline int indexEntryWidth(std::uint64_t recordCount) { return recordCount > 32767 ? 4 : 2; }
+
+}  // namespace boxtally
