@@ -1,6 +1,7 @@
 #include "platform/record_file.h"
 
 #include <cerrno>
+#include <algorithm>
 #include <cstring>
 #include <fcntl.h>
 #include <stdexcept>
