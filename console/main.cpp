@@ -1,7 +1,12 @@
-// Entry of boxtally: the batch command line, or the interactive session.
-#include <cstdio>
+// Entry of boxtally: the command line for scripts, or the interactive session.
+#include <string>
+#include <vector>
 
-int main() {
-    std::puts("boxtally 2.0");
-    return 0;
+#include "console/batch_command.h"
+#include "console/interactive_session.h"
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    if (boxtally::wantsCommandLine(args)) return boxtally::runBatchCommand(args);
+    return boxtally::runInteractiveSession(args);
 }

@@ -1,6 +1,11 @@
 #include "console/run_settings.h"
 
+#include <charconv>
 #include <cstdlib>
+#include <stdexcept>
+#include <sys/stat.h>
+
+#include "platform/file_fault.h"
 #include <fstream>
 #include <string>
 
@@ -32,12 +37,32 @@ std::int64_t availableMemory() {
 
 }  // namespace
 
-std::int64_t defaultSortMemory() {
-    if (const char* text = std::getenv("BOXTALLY_SORT_MEMORY"); text != nullptr && *text != '\0') {
-        char* end = nullptr;
-        long long value = std::strtoll(text, &end, 10);
-        if (end != nullptr && *end == '\0') return std::min<std::int64_t>(value, largestFigure);
+std::int64_t parseSortMemory(const std::string& text, const std::string& what) {
+    std::int64_t value = 0;
+    const char* end = text.data() + text.size();
+    auto [stop, error] = std::from_chars(text.data(), end, value);
+    if (error == std::errc::result_out_of_range && stop == end && !text.empty() && text[0] != '-')
+        return largestFigure;
+    if (error != std::errc() || stop != end || value < 0)
+        throw std::invalid_argument(what + " must be a whole number of bytes, 0 or more: " + text);
+    return std::min(value, largestFigure);
+}
+
+void checkReportIsNotAnInput(const ReportDestination& destination, const std::string& statsBaseName) {
+    if (destination.kind != ReportDestination::Kind::file) return;
+    struct stat report {};
+    if (::stat(destination.path.c_str(), &report) != 0) return;
+    for (const char* extension : {".sts", ".stb", ".stp"}) {
+        struct stat input {};
+        std::string path = statsBaseName + extension;
+        if (::stat(path.c_str(), &input) == 0 && input.st_dev == report.st_dev && input.st_ino == report.st_ino)
+            throw FileFault::of("The report would overwrite an input file", destination.path);
     }
+}
+
+std::int64_t defaultSortMemory() {
+    if (const char* text = std::getenv("BOXTALLY_SORT_MEMORY"); text != nullptr && *text != '\0')
+        return parseSortMemory(text, "BOXTALLY_SORT_MEMORY");
     return std::min(availableMemory(), largestFigure);
 }
 

@@ -27,8 +27,16 @@ struct RunSettings {
 std::string deriveStatsBaseName(std::string_view typed);
 
 // The sort's default memory figure: the memory available to the program, capped at
-// 2,147,483,647 so that the buffer size fits 32 bits. BOXTALLY_SORT_MEMORY overrides.
+// 2,147,483,647 so that the buffer size fits 32 bits. BOXTALLY_SORT_MEMORY overrides
+// (std::invalid_argument when it is not a valid figure).
 std::int64_t defaultSortMemory();
+
+// A memory figure given as text: a whole number of bytes, 0 or more, capped at
+// 2,147,483,647. Throws std::invalid_argument naming what it was given as.
+std::int64_t parseSortMemory(const std::string& text, const std::string& what);
+
+// Stops the run before a report file would replace one of the statistics files.
+void checkReportIsNotAnInput(const ReportDestination& destination, const std::string& statsBaseName);
 
 // The print spooler command: BOXTALLY_PRINTER, or "lp".
 std::string printerCommandFromEnvironment();

@@ -14,7 +14,7 @@ class ReportChannel;
 
 struct TeamLine {
     std::array<std::uint8_t, 12> teamName{};
-    std::int64_t wins = 0, losses = 0, runs = 0, hits = 0, errors = 0;
+    long long wins = 0, losses = 0, runs = 0, hits = 0, errors = 0;
     float pct = 0.0f;
 };
 

@@ -1,0 +1,65 @@
+#include "platform/clock.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <stdexcept>
+
+namespace boxtally {
+
+std::optional<long long> sourceDateEpoch() {
+    const char* text = std::getenv("SOURCE_DATE_EPOCH");
+    if (text == nullptr || *text == '\0') return std::nullopt;
+    char* end = nullptr;
+    errno = 0;
+    long long seconds = std::strtoll(text, &end, 10);
+    if (errno != 0 || end == text || *end != '\0' || seconds < 0)
+        throw std::invalid_argument("SOURCE_DATE_EPOCH is not a whole number of seconds");
+    return seconds;
+}
+
+ClockReading readClock() {
+    std::tm parts{};
+    int hundredths = 0;
+    std::optional<long long> fixed;
+    try {
+        fixed = sourceDateEpoch();
+    } catch (const std::invalid_argument&) {
+        fixed.reset();  // the command line rejects it up front; here the system clock serves
+    }
+    if (fixed) {
+        std::time_t seconds = static_cast<std::time_t>(*fixed);
+        gmtime_r(&seconds, &parts);
+    } else {
+        timespec now{};
+        clock_gettime(CLOCK_REALTIME, &now);
+        localtime_r(&now.tv_sec, &parts);
+        hundredths = static_cast<int>(now.tv_nsec / 10000000);
+    }
+    return {parts.tm_year + 1900, parts.tm_mon + 1, parts.tm_mday,
+            parts.tm_hour,        parts.tm_min,     parts.tm_sec, hundredths};
+}
+
+std::string headerDate(const ClockReading& reading) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%02d-%02d-%04d", reading.month % 100, reading.day % 100,
+                  reading.year % 10000);
+    return text;
+}
+
+std::string headerTime(const ClockReading& reading) {
+    int hour = reading.hour, minute = reading.minute, second = reading.second;
+    if (reading.hundredths >= 50 && ++second == 60) {
+        second = 0;
+        if (++minute == 60) {
+            minute = 0;
+            ++hour;
+        }
+    }
+    char text[32];
+    std::snprintf(text, sizeof text, "%02d:%02d:%02d", hour % 100, minute, second);
+    return text;
+}
+
+}  // namespace boxtally

@@ -1,0 +1,15 @@
+// Leaving the program cleanly on a signal: temporary files removed, the terminal
+// restored (when a terminal is in use), then the signal's usual ending.
+#pragma once
+
+namespace boxtally {
+
+// A function that puts the terminal back; it must be safe to call from a signal handler.
+using RestoreHook = void (*)() noexcept;
+
+// Installs handlers for SIGINT, SIGTERM and SIGHUP that call the hook (when given),
+// remove the temporary files and end the program as the signal would. SIGPIPE is
+// ignored, so that a vanished spooler or reader shows up as a write fault instead.
+void installExitCleanup(RestoreHook restore = nullptr);
+
+}  // namespace boxtally

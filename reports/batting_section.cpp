@@ -1,0 +1,130 @@
+#include "reports/batting_section.h"
+
+#include <array>
+
+#include "platform/status_display.h"
+#include "platform/temp_files.h"
+#include "reports/leader_list.h"
+#include "reports/player_records.h"
+#include "reports/report_channel.h"
+#include "reports/report_header.h"
+#include "sort/index_sort.h"
+
+namespace boxtally {
+
+namespace {
+
+constexpr std::string_view indexFileName = "stbndx.tmp";
+constexpr std::string_view columnHeader =
+    "Player             AB Runs Hits  2B  3B  HR RBI  BB  SO  SB  CS ERR   Avg";
+constexpr std::string_view lineUpToOne =
+    "\\              \\ #### #### #### ### ### ### ### ### ### ### ### ###  .###";
+constexpr std::string_view lineAboveOne =
+    "\\              \\ #### #### #### ### ### ### ### ### ### ### ### ### #.###";
+constexpr std::string_view averageRowUpToOne =
+    "\\                          \\  .###   \\                          \\ ####";
+constexpr std::string_view averageRowAboveOne =
+    "\\                          \\ #.###   \\                          \\ ####";
+
+struct BattingLeaders {
+    RealLeaders average;
+    CountLeaders runs, hits, doubles, triples, homeRuns, runsBattedIn, walks, stolenBases;
+};
+
+void writeCountTable(ReportChannel& report, std::string_view title, const CountLeaders& left,
+                     const CountLeaders& right) {
+    writeTwoColumnTable(report, title, true, [&](int i) {
+        report.writeFormatted(twoCountRow, {left.label(i).text(), left.value(i), right.label(i).text(),
+                                            right.value(i)});
+    });
+}
+
+void writeBattingLeaders(ReportChannel& report, const BattingLeaders& leaders,
+                         const LeaderThresholds& thresholds) {
+    writeSectionHeading(report, "Batting Leaders", 30);
+    std::string averageTitle = "Batting Avg (Based on" + thresholds.minAtBatsText +
+                               " AB) ====   Runs ============================";
+    // The first table follows the section heading without an empty line of its own.
+    writeTwoColumnTable(report, averageTitle, false, [&](int i) {
+        float average = leaders.average.value(i);
+        report.writeFormatted(average > 0.9999f ? averageRowAboveOne : averageRowUpToOne,
+                              {leaders.average.label(i).text(), average, leaders.runs.label(i).text(),
+                               leaders.runs.value(i)});
+    });
+    writeCountTable(report, "Hits =============================   Home Runs =======================",
+                    leaders.hits, leaders.homeRuns);
+    writeCountTable(report, "Doubles ==========================   Triples =========================",
+                    leaders.doubles, leaders.triples);
+    writeCountTable(report, "RBI ==============================   Walks ===========================",
+                    leaders.runsBattedIn, leaders.walks);
+    writeOneColumnTable(report, "Stolen Bases =====================", leaders.stolenBases);
+}
+
+}  // namespace
+
+void runBattingSection(SectionContext& context, bool individual) {
+    const std::string dataFile = context.statsBaseName + ".stb";
+    TempFileGuard indexFile{std::string(indexFileName)};
+    buildSortIndex({dataFile, indexFile.path(), batterRecordLength, 5, playerKeyLength, context.sortMemory},
+                   context.display);
+    context.display.printLine("Batter sort completed");
+    context.display.printLine("Summarizing each batter...please wait!");
+
+    BattingLeaders leaders;
+    PlayerRecords records(dataFile, batterRecordLength, indexFile.path());
+    ReportChannel& report = context.report;
+    report.appendReport();
+    if (individual) {
+        writeSectionHeading(report, "Individual Batting", 35);
+        report.writeLine(columnHeader);
+    }
+
+    TeamName previousTeam{};
+    bool haveTeam = false;
+    const int minAtBats = context.thresholds.minAtBats;
+    for (;;) {
+        using C = BatterRecord::Count;
+        std::array<long long, BatterRecord::countCount> totals{};
+        std::span<const std::uint8_t> first = records.current();
+        if (!haveTeam || !std::equal(previousTeam.begin(), previousTeam.end(), first.begin() + playerKeyOffset)) {
+            std::copy_n(first.begin() + playerKeyOffset, teamNameLength, previousTeam.begin());
+            haveTeam = true;
+            if (individual) {
+                report.writeLine("");
+                report.writeLine(asText(previousTeam));
+            }
+        }
+        const PlayerKey key = keyOf(first);
+        records.sumPlayer(key, [&](std::span<const std::uint8_t> record) {
+            BatterRecord batter = BatterRecord::decode(record);
+            for (int i = 0; i < C::countCount; ++i) totals[i] += batter.counts[i];
+        });
+        float average = totals[C::atBats] != 0
+                            ? static_cast<float>(static_cast<double>(totals[C::hits]) /
+                                                 static_cast<double>(totals[C::atBats]))
+                            : 0.0f;
+        if (individual) {
+            std::span<const std::uint8_t> name(key.data() + teamNameLength, playerNameLength);
+            report.writeFormatted(average > 0.9999f ? lineAboveOne : lineUpToOne,
+                                  {asText(name), totals[C::atBats], totals[C::runs], totals[C::hits],
+                                   totals[C::doubles], totals[C::triples], totals[C::homeRuns],
+                                   totals[C::runsBattedIn], totals[C::walks], totals[C::strikeOuts],
+                                   totals[C::stolenBases], totals[C::caughtStealing], totals[C::errors],
+                                   average});
+        }
+        if (totals[C::atBats] > minAtBats) leaders.average.offerLeader(average, key);
+        leaders.runs.offerLeader(totals[C::runs], key);
+        leaders.hits.offerLeader(totals[C::hits], key);
+        leaders.doubles.offerLeader(totals[C::doubles], key);
+        leaders.triples.offerLeader(totals[C::triples], key);
+        leaders.homeRuns.offerLeader(totals[C::homeRuns], key);
+        leaders.runsBattedIn.offerLeader(totals[C::runsBattedIn], key);
+        leaders.walks.offerLeader(totals[C::walks], key);
+        leaders.stolenBases.offerLeader(totals[C::stolenBases], key);
+        if (escapeRequested(context.keyboard) || records.done()) break;
+    }
+    writeBattingLeaders(report, leaders, context.thresholds);
+    report.closeReport();
+}
+
+}  // namespace boxtally

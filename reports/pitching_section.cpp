@@ -1,0 +1,136 @@
+#include "reports/pitching_section.h"
+
+#include "platform/status_display.h"
+#include "platform/temp_files.h"
+#include "reports/leader_list.h"
+#include "reports/player_records.h"
+#include "reports/report_channel.h"
+#include "reports/report_header.h"
+#include "sort/index_sort.h"
+
+namespace boxtally {
+
+namespace {
+
+constexpr std::string_view indexFileName = "stpndx.tmp";
+constexpr std::string_view columnHeader =
+    "Pitcher           W  L  S  Inns Runs ERun Hits   BB   SO  <ERA>";
+constexpr std::string_view pitcherLine =
+    "\\              \\ ## ## ## ###.# #### #### #### #### #### ##.###";
+constexpr std::string_view inningsRow =
+    "\\                          \\ ###.#   \\                          \\ ####";
+constexpr std::string_view eraRow =
+    "\\                          \\##.###   \\                          \\ ####";
+
+// Places of the earned-run-average list start above any average that can occur.
+constexpr float eraStart = 9999.99f;
+
+struct PitchingTotals {
+    long long inningsWhole = 0, inningsThirds = 0, runs = 0, earnedRuns = 0, hits = 0, walks = 0,
+              strikeOuts = 0, wins = 0, losses = 0, saves = 0;
+};
+
+struct PitchingLeaders {
+    RealLeaders innings;
+    RealLeaders era{LeaderOrder::ascending, eraStart};
+    CountLeaders wins, saves, strikeOuts;
+};
+
+// The earned run average as the leader table prints it.
+float printedEra(float era) {
+    if (era > 999.0f) return 0.0f;  // an unfilled place still holds the start value
+    if (era > 99.999f) return 99.999f;
+    return era;
+}
+
+void writePitchingLeaders(ReportChannel& report, const PitchingLeaders& leaders,
+                          const LeaderThresholds& thresholds) {
+    writeSectionHeading(report, "Pitching Leaders", 30);
+    writeTwoColumnTable(report, "Innings ==========================   Wins ============================",
+                        false, [&](int i) {
+                            report.writeFormatted(inningsRow, {leaders.innings.label(i).text(),
+                                                               leaders.innings.value(i),
+                                                               leaders.wins.label(i).text(),
+                                                               leaders.wins.value(i)});
+                        });
+    std::string eraTitle = "ERA (Based on" + thresholds.minInningsText +
+                           " Inn) ===========   Strike Outs =====================";
+    writeTwoColumnTable(report, eraTitle, true, [&](int i) {
+        report.writeFormatted(eraRow, {leaders.era.label(i).text(), printedEra(leaders.era.value(i)),
+                                       leaders.strikeOuts.label(i).text(), leaders.strikeOuts.value(i)});
+    });
+    writeOneColumnTable(report, "Saves ============================", leaders.saves);
+}
+
+}  // namespace
+
+void runPitchingSection(SectionContext& context, bool individual) {
+    const std::string dataFile = context.statsBaseName + ".stp";
+    TempFileGuard indexFile{std::string(indexFileName)};
+    buildSortIndex({dataFile, indexFile.path(), pitcherRecordLength, 5, playerKeyLength, context.sortMemory},
+                   context.display);
+    context.display.printLine("Pitcher sort completed");
+    context.display.printLine("Summarizing each pitcher...please wait!");
+
+    PitchingLeaders leaders;
+    PlayerRecords records(dataFile, pitcherRecordLength, indexFile.path());
+    ReportChannel& report = context.report;
+    report.appendReport();
+    if (individual) {
+        writeSectionHeading(report, "Individual Pitching", 30);
+        report.writeLine(columnHeader);
+    }
+
+    TeamName previousTeam{};
+    bool haveTeam = false;
+    const int minInnings = context.thresholds.minInnings;
+    for (;;) {
+        PitchingTotals totals;
+        std::span<const std::uint8_t> first = records.current();
+        if (!haveTeam || !std::equal(previousTeam.begin(), previousTeam.end(), first.begin() + playerKeyOffset)) {
+            std::copy_n(first.begin() + playerKeyOffset, teamNameLength, previousTeam.begin());
+            haveTeam = true;
+            if (individual) {
+                report.writeLine("");
+                report.writeLine(asText(previousTeam));
+            }
+        }
+        const PlayerKey key = keyOf(first);
+        records.sumPlayer(key, [&](std::span<const std::uint8_t> record) {
+            PitcherRecord pitcher = PitcherRecord::decode(record);
+            totals.inningsWhole += pitcher.inningsWhole;
+            totals.inningsThirds += pitcher.inningsThirds;
+            totals.runs += pitcher.runs;
+            totals.earnedRuns += pitcher.earnedRuns;
+            totals.hits += pitcher.hits;
+            totals.walks += pitcher.walks;
+            totals.strikeOuts += pitcher.strikeOuts;
+            totals.wins += pitcher.decision == 'W';
+            totals.losses += pitcher.decision == 'L';
+            totals.saves += pitcher.decision == 'S';
+        });
+        float innings = static_cast<float>(static_cast<double>(totals.inningsWhole) +
+                                           static_cast<double>(totals.inningsThirds) / 3.0);
+        // No innings at all counts as a third of one, so the average is never a division by zero.
+        if (innings == 0.0f) innings = 0.33f;
+        float era = static_cast<float>(static_cast<double>(totals.earnedRuns) / static_cast<double>(innings) * 9.0);
+        if (individual) {
+            std::span<const std::uint8_t> name(key.data() + teamNameLength, playerNameLength);
+            report.writeFormatted(pitcherLine, {asText(name), totals.wins, totals.losses, totals.saves, innings,
+                                                totals.runs, totals.earnedRuns, totals.hits, totals.walks,
+                                                totals.strikeOuts, era});
+        }
+        if (innings > static_cast<float>(minInnings)) leaders.era.offerLeader(era, key);
+        leaders.innings.offerLeader(innings, key);
+        leaders.wins.offerLeader(totals.wins, key);
+        leaders.saves.offerLeader(totals.saves, key);
+        leaders.strikeOuts.offerLeader(totals.strikeOuts, key);
+        if (escapeRequested(context.keyboard) || records.done()) break;
+    }
+    writePitchingLeaders(report, leaders, context.thresholds);
+    report.writeLine("");
+    report.writeLine("End of Report");
+    report.closeReport();
+}
+
+}  // namespace boxtally

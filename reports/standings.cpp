@@ -1,0 +1,112 @@
+#include "reports/standings.h"
+
+#include <algorithm>
+#include <map>
+
+#include "platform/clock.h"
+#include "platform/record_file.h"
+#include "reports/report_channel.h"
+#include "reports/report_header.h"
+#include "reports/stat_records.h"
+
+namespace boxtally {
+
+namespace {
+
+// Teams in the order their names first appear; looked up by all 12 bytes.
+class TeamTable {
+public:
+    TeamLine& findOrAddTeam(const TeamName& name) {
+        auto [place, added] = numbers_.try_emplace(name, teams_.size());
+        if (added) {
+            teams_.emplace_back();
+            teams_.back().teamName = name;
+        }
+        return teams_[place->second];
+    }
+    std::vector<TeamLine>& teams() { return teams_; }
+
+private:
+    std::map<TeamName, std::size_t> numbers_;
+    std::vector<TeamLine> teams_;
+};
+
+constexpr std::string_view columnHeader = "Team            W    L   Pct Runs Hits Errors";
+constexpr std::string_view lineUpToOne = "\\          \\ #### ####  .### #### ####  ####";
+constexpr std::string_view lineAboveOne = "\\          \\ #### #### #.### #### ####  ####";
+
+std::string thresholdText(int value) {
+    std::string text = " " + std::to_string(value);
+    text.resize(4, ' ');
+    return text;
+}
+
+}  // namespace
+
+LeaderThresholds thresholdsFor(std::int64_t maxGamesPlayed) {
+    int atBats = 1, innings = 1;
+    if (maxGamesPlayed > 149) {
+        atBats = 450, innings = 120;
+    } else if (maxGamesPlayed > 124) {
+        atBats = 375, innings = 100;
+    } else if (maxGamesPlayed > 99) {
+        atBats = 300, innings = 80;
+    } else if (maxGamesPlayed > 74) {
+        atBats = 225, innings = 60;
+    } else if (maxGamesPlayed > 49) {
+        atBats = 150, innings = 40;
+    } else if (maxGamesPlayed > 24) {
+        atBats = 75, innings = 20;
+    }
+    return {atBats, innings, thresholdText(atBats), thresholdText(innings)};
+}
+
+LeaderThresholds runStandingsSection(const std::string& statsBaseName, ReportChannel& report) {
+    TeamTable table;
+    {
+        RecordFile games(statsBaseName + ".sts", gameRecordLength);
+        // A file without a whole record holds no game: no phantom team of zero bytes.
+        for (std::uint64_t r = 1; r <= games.recordCount(); ++r) {
+            GameRecord game = GameRecord::decode(games.record(r));
+            TeamLine& first = table.findOrAddTeam(game.firstTeam);
+            first.runs += game.firstRuns;
+            first.hits += game.firstHits;
+            first.errors += game.firstErrors;
+            TeamLine& second = table.findOrAddTeam(game.secondTeam);
+            second.runs += game.secondRuns;
+            second.hits += game.secondHits;
+            second.errors += game.secondErrors;
+            // A tie goes to the first team.
+            TeamLine& winner = game.firstRuns < game.secondRuns ? second : first;
+            TeamLine& loser = game.firstRuns < game.secondRuns ? first : second;
+            winner.wins += 1;
+            loser.losses += 1;
+        }
+    }
+
+    std::vector<TeamLine>& teams = table.teams();
+    long long maxGamesPlayed = 0;
+    for (TeamLine& team : teams) {
+        team.pct = static_cast<float>(static_cast<double>(team.wins) /
+                                      static_cast<double>(team.wins + team.losses));
+        maxGamesPlayed = std::max(maxGamesPlayed, team.wins + team.losses);
+    }
+    // Highest percentage first; equal percentages keep the order the teams were met.
+    std::vector<const TeamLine*> order;
+    for (const TeamLine& team : teams) order.push_back(&team);
+    std::stable_sort(order.begin(), order.end(),
+                     [](const TeamLine* a, const TeamLine* b) { return a->pct > b->pct; });
+
+    report.createReport();
+    writeReportHeader(report, statsBaseName, readClock());
+    report.writeLine(columnHeader);
+    for (const TeamLine* team : order) {
+        report.writeFormatted(team->pct > 0.9999f ? lineAboveOne : lineUpToOne,
+                              {asText(team->teamName), team->wins, team->losses, team->pct,
+                               team->runs, team->hits, team->errors});
+    }
+    report.closeReport();
+    return thresholdsFor(maxGamesPlayed);
+}
+
+}  // namespace boxtally
