@@ -16,13 +16,14 @@ namespace {
 // Teams in the order their names first appear; looked up by all 12 bytes.
 class TeamTable {
 public:
-    TeamLine& findOrAddTeam(const TeamName& name) {
+    // The team's index; a new name is entered behind the others.
+    std::size_t findOrAddTeam(const TeamName& name) {
         auto [place, added] = numbers_.try_emplace(name, teams_.size());
         if (added) {
             teams_.emplace_back();
             teams_.back().teamName = name;
         }
-        return teams_[place->second];
+        return place->second;
     }
     std::vector<TeamLine>& teams() { return teams_; }
 
@@ -68,11 +69,14 @@ LeaderThresholds runStandingsSection(const std::string& statsBaseName, ReportCha
         // A file without a whole record holds no game: no phantom team of zero bytes.
         for (std::uint64_t r = 1; r <= games.recordCount(); ++r) {
             GameRecord game = GameRecord::decode(games.record(r));
-            TeamLine& first = table.findOrAddTeam(game.firstTeam);
+            // Both teams are entered before either is touched: entering one may move the other.
+            std::size_t firstIndex = table.findOrAddTeam(game.firstTeam);
+            std::size_t secondIndex = table.findOrAddTeam(game.secondTeam);
+            TeamLine& first = table.teams()[firstIndex];
+            TeamLine& second = table.teams()[secondIndex];
             first.runs += game.firstRuns;
             first.hits += game.firstHits;
             first.errors += game.firstErrors;
-            TeamLine& second = table.findOrAddTeam(game.secondTeam);
             second.runs += game.secondRuns;
             second.hits += game.secondHits;
             second.errors += game.secondErrors;

@@ -1,0 +1,123 @@
+// Team standings: the records read, the ranking, the thresholds for the leader tables.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "reports/report_channel.h"
+#include "reports/standings.h"
+#include "tests/test_support.h"
+
+using namespace boxtally;
+using namespace boxtally::testing;
+
+namespace {
+
+std::string gameRecord(const std::string& first, int firstRuns, const std::string& second, int secondRuns) {
+    std::string record(90, '\0');
+    auto put16 = [&](std::size_t at, int value) {
+        record[at] = static_cast<char>(value & 0xFF);
+        record[at + 1] = static_cast<char>((value >> 8) & 0xFF);
+    };
+    record.replace(4, 12, (first + std::string(12, ' ')).substr(0, 12));
+    put16(16, firstRuns);
+    put16(18, firstRuns * 2);
+    put16(20, 1);
+    record.replace(24, 12, (second + std::string(12, ' ')).substr(0, 12));
+    put16(36, secondRuns);
+    put16(38, secondRuns * 2);
+    return record;
+}
+
+// The standings lines of a game results file (everything after the header block).
+std::string standingsOf(const std::string& games, LeaderThresholds* thresholds = nullptr) {
+    ScratchFolder folder;
+    writeFile(folder / "season.sts", games);
+    ::setenv("SOURCE_DATE_EPOCH", "0", 1);
+    ReportChannel report(ReportDestination::file((folder / "season.PRN").string()));
+    LeaderThresholds found = runStandingsSection((folder / "season").string(), report);
+    report.finish();
+    if (thresholds != nullptr) *thresholds = found;
+    std::string text = readFile(folder / "season.PRN");
+    return text.substr(text.find("Team "));
+}
+
+TEST(Standings, TiesGoToTheFirstTeamAndEqualPercentagesKeepTheirOrder) {
+    std::string games = gameRecord("Zebras", 3, "Ants", 3)  // a tie: Zebras win
+                        + gameRecord("Ants", 5, "Moles", 1) + gameRecord("Moles", 2, "Zebras", 4)
+                        + gameRecord("Moles", 9, "Ants", 0);
+    // Zebras 2-0, Ants 1-2, Moles 1-2: Ants were met before Moles.
+    EXPECT_EQ(standingsOf(games),
+              "Team            W    L   Pct Runs Hits Errors\r\n"
+              "Zebras          2    0 1.000    7   14     1\r\n"
+              "Ants            1    2  .333    8   16     1\r\n"
+              "Moles           1    2  .333   12   24     2\r\n");
+}
+
+TEST(Standings, NamesDifferingInCaseOrTrailingBytesAreDifferentTeams) {
+    std::string games = gameRecord("Owls", 1, "owls", 2) + gameRecord("Owls.", 5, "Owls", 0);
+    std::string lines = standingsOf(games);
+    EXPECT_NE(lines.find("owls            1    0"), std::string::npos);
+    EXPECT_NE(lines.find("Owls.           1    0"), std::string::npos);
+    EXPECT_NE(lines.find("Owls            0    2  .000"), std::string::npos);
+}
+
+TEST(Standings, AGameFileWithoutAWholeRecordHasNoTeam) {
+    for (std::size_t length : {0, 30, 44}) {
+        LeaderThresholds thresholds;
+        EXPECT_EQ(standingsOf(std::string(length, 'x'), &thresholds),
+                  "Team            W    L   Pct Runs Hits Errors\r\n")
+            << length;
+        EXPECT_EQ(thresholds.minAtBats, 1);
+        EXPECT_EQ(thresholds.minInningsText, " 1  ");
+    }
+}
+
+TEST(Standings, RecordCountRoundsHalvesToEven) {
+    const std::string two = gameRecord("Hawks", 4, "Crows", 2) + gameRecord("Crows", 3, "Hawks", 1);
+    const std::string first = standingsOf(two.substr(0, 90));
+    const std::string both = standingsOf(two);
+    ASSERT_NE(first, both);
+    EXPECT_EQ(standingsOf(two.substr(0, 134)), first);  // less than half a record: ignored
+    EXPECT_EQ(standingsOf(two.substr(0, 135)), both);   // half, and 2 is even: counted
+    EXPECT_EQ(standingsOf(two + std::string(45, 'z')), both);  // 2.5 records: two
+    EXPECT_NE(both.find("Hawks           1    1  .500    5   10     1"), std::string::npos) << both;
+}
+
+TEST(Standings, MoreThanAHundredTeamsAreAllRanked) {
+    std::string games;
+    for (int i = 0; i < 120; ++i) games += gameRecord("Team" + std::to_string(1000 + i), 2, "Home", 1);
+    std::string lines = standingsOf(games);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), 1 + 121);
+    EXPECT_NE(lines.find("Team1119        1    0 1.000"), std::string::npos);
+    EXPECT_NE(lines.find("Home            0  120  .000"), std::string::npos);
+}
+
+TEST(Standings, CountsDoNotWrapAtSixteenBits) {
+    // 400 games of 100 runs: 40,000 runs for one team, printed by the overflow rule.
+    std::string games;
+    for (int i = 0; i < 400; ++i) games += gameRecord("Sluggers", 100, "Victims", 0);
+    EXPECT_NE(standingsOf(games).find("Sluggers      400    0 1.000 %40000 %80000   400"), std::string::npos);
+}
+
+TEST(Standings, ThresholdsFollowTheMostGamesPlayed) {
+    struct Row {
+        long long games;
+        int atBats, innings;
+        std::string atBatsText, inningsText;
+    };
+    for (const Row& row : {Row{162, 450, 120, " 450", " 120"}, Row{150, 450, 120, " 450", " 120"},
+                           Row{149, 375, 100, " 375", " 100"}, Row{125, 375, 100, " 375", " 100"},
+                           Row{124, 300, 80, " 300", " 80 "}, Row{100, 300, 80, " 300", " 80 "},
+                           Row{99, 225, 60, " 225", " 60 "}, Row{75, 225, 60, " 225", " 60 "},
+                           Row{74, 150, 40, " 150", " 40 "}, Row{50, 150, 40, " 150", " 40 "},
+                           Row{49, 75, 20, " 75 ", " 20 "}, Row{25, 75, 20, " 75 ", " 20 "},
+                           Row{24, 1, 1, " 1  ", " 1  "}, Row{0, 1, 1, " 1  ", " 1  "}}) {
+        LeaderThresholds t = thresholdsFor(row.games);
+        EXPECT_EQ(t.minAtBats, row.atBats) << row.games;
+        EXPECT_EQ(t.minInnings, row.innings) << row.games;
+        EXPECT_EQ(t.minAtBatsText, row.atBatsText) << row.games;
+        EXPECT_EQ(t.minInningsText, row.inningsText) << row.games;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Builds boxtally twice (plain, and with AddressSanitizer and UndefinedBehaviorSanitizer)
+# and runs every test of both builds under CTest.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash tools/install-deps.sh
+jobs=$(nproc)
+
+cmake -S . -B build -DBOXTALLY_BENCH=OFF >/dev/null
+cmake --build build -j"$jobs"
+(cd build && ctest --output-on-failure -j"$jobs")
+
+cmake -S . -B build-sanitize -DBOXTALLY_SANITIZE=ON -DBOXTALLY_BENCH=OFF >/dev/null
+cmake --build build-sanitize -j"$jobs"
+(cd build-sanitize && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+    ctest --output-on-failure -j"$jobs")
