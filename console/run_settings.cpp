@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include "platform/file_fault.h"
+#include "platform/path_lookup.h"
 #include <fstream>
 #include <string>
 
@@ -51,11 +52,12 @@ std::int64_t parseSortMemory(const std::string& text, const std::string& what) {
 void checkReportIsNotAnInput(const ReportDestination& destination, const std::string& statsBaseName) {
     if (destination.kind != ReportDestination::Kind::file) return;
     struct stat report {};
-    if (::stat(destination.path.c_str(), &report) != 0) return;
+    if (::stat(pathForNewFile(destination.path).c_str(), &report) != 0) return;
     for (const char* extension : {".sts", ".stb", ".stp"}) {
         struct stat input {};
-        std::string path = statsBaseName + extension;
-        if (::stat(path.c_str(), &input) == 0 && input.st_dev == report.st_dev && input.st_ino == report.st_ino)
+        std::optional<std::string> path = findExisting(statsBaseName + extension);
+        if (path && ::stat(path->c_str(), &input) == 0 && input.st_dev == report.st_dev &&
+            input.st_ino == report.st_ino)
             throw FileFault::of("The report would overwrite an input file", destination.path);
     }
 }

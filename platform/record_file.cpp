@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "platform/file_fault.h"
+#include "platform/path_lookup.h"
 
 namespace boxtally {
 
@@ -22,7 +23,9 @@ std::uint64_t roundedRecordCount(std::uint64_t byteLength, std::size_t recordLen
 
 RecordFile::RecordFile(const std::string& path, std::size_t recordLength)
     : path_(path), recordLength_(recordLength), padded_(recordLength) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Files copied from a PC come in any letter case: the name is looked up ignoring it.
+    const std::string onDisk = findExisting(path).value_or(path);
+    int fd = ::open(onDisk.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) throw FileFault::fromErrno(errno, path);
     struct stat info {};
     if (::fstat(fd, &info) != 0) {

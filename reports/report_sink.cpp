@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/file_fault.h"
+#include "platform/path_lookup.h"
 
 extern char** environ;
 
@@ -37,7 +38,7 @@ public:
 
     void open(bool replace) override {
         int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (replace ? O_TRUNC : O_APPEND);
-        fd_ = ::open(path_.c_str(), flags, 0666);
+        fd_ = ::open(pathForNewFile(path_).c_str(), flags, 0666);
         if (fd_ < 0) throw FileFault::fromErrno(errno, path_);
     }
     void write(std::string_view bytes) override { writeAll(fd_, bytes, path_); }
