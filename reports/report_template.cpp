@@ -1,6 +1,5 @@
 // The line template language of the report: walks a template, copies its literal
-// characters and writes text and numeric items into their fields (spec Part 2.1,
-// rulings 3 and 4). Appends into the caller's string; no heap use per field.
+// characters and writes text and numeric items into their fields. Appends into the caller's string; no heap use per field.
 #include "reports/report_template.h"
 
 #include <charconv>
@@ -30,7 +29,7 @@ DecimalDigits integerDigits(unsigned long long magnitude) {
 }
 
 // The exact stored value of a finite, non-zero real, written with 16 significant
-// digits correctly rounded, as printf("%.15e") does (ruling 3).
+// digits correctly rounded, as printf("%.15e") does.
 DecimalDigits realDigits(double magnitude) {
     DecimalDigits dec;
     char buffer[40];
@@ -81,7 +80,7 @@ char digitAt(const DecimalDigits& dec, int index) {
     return index >= 0 && index < dec.count ? dec.digits[index] : '0';
 }
 
-// The exponent form (ruling 4): sign, max(n - 1, 0) integer digits, the point and d
+// The exponent form: sign, max(n - 1, 0) integer digits, the point and d
 // decimals when the field has one, "E", the exponent's sign and at least two digits.
 void appendExponentForm(DecimalDigits dec, bool negative, int n, int d, bool hasPoint,
                         std::string& out) {

@@ -1,5 +1,5 @@
-// The report line templates (spec Part 2.1, rulings 3 and 4): numbers in numeric
-// fields one row per case, then whole template lines checked character by character.
+// The report line templates: numbers in numeric fields, one row per case, then
+// whole template lines checked character by character.
 #include "reports/report_template.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +15,7 @@
 namespace boxtally {
 namespace {
 
-// The spec's tables write a space as a middle dot; so do these tests. A bar only
+// A space is written as a middle dot in these tables. A bar only
 // marks where a field or a literal run ends, for the reader: it is dropped.
 std::string spaces(std::string_view dotted) {
     std::string text;
@@ -67,7 +67,7 @@ struct NumberCase {
 
 // One number in one numeric field: input, field and exact text side by side.
 const NumberCase numberCases[] = {
-    // The examples table of Part 2.1.
+    // The classic examples.
     {0.5f, ".###", ".500"},
     {0.5f, "#.###", "0.500"},
     {0.5f, "##.###", "·0.500"},
@@ -100,7 +100,7 @@ const NumberCase numberCases[] = {
     {-0.0625f, "##.###", "-0.063"},
     {-0.0625f, ".###", "%-.063"},
 
-    // Ruling 3: the exact stored single-precision value, 16 significant digits.
+    // The exact stored single-precision value, 16 significant digits.
     // 0.9995f is stored as 0.99949997663497924..., so it rounds down; the smallest
     // real above it and 0.9999f reach 1 and overflow the ".###" field.
     {0.9995f, ".###", ".999"},
@@ -133,7 +133,7 @@ const NumberCase numberCases[] = {
     {1000.0f, "###.#", "%1000.0"},
     {-1000.25f, "###.#", "%-1000.3"},
 
-    // Exponent form (ruling 4), integers and reals alike.
+    // Exponent form, integers and reals alike.
     {-32767LL, "#.###", "%-.328E+05"},
     {-32767.0f, "#.###", "%-.328E+05"},
     {123456789LL, "####", "%123E+06"},
@@ -207,7 +207,7 @@ TEST(ReportTemplateNumberFit, LineKeepsTheTemplateWidthUnlessANumberOverflows) {
     }
 }
 
-// Whole template lines from the spec's template table.
+// Whole lines of the report's templates.
 
 TEST(ReportTemplateLine, StandingsLine) {
     std::string line = formatLine("\\          \\ #### ####  .### #### ####  ####",
