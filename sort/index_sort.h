@@ -26,7 +26,9 @@ struct SortRequest {
 // Writes the index file: one little-endian signed record number (from 1) per record
 // of the data file, in ascending key order (bytes compared as unsigned values).
 // Entries are 2 bytes wide, or 4 when the file holds more than 32,767 records.
-// Shows its progress on the display. Pass files are removed on every way out.
+// Shows its progress on the display. Pass files are removed on every way out, and the
+// index file too when the sort stops on a fault; the caller registers the index file
+// for a signal (TempFileGuard), the sort registers only its pass files.
 // Throws FileFault on any file fault, and for a data file that holds no record.
 void buildSortIndex(const SortRequest& request, StatusDisplay& display);
 

@@ -1,0 +1,171 @@
+#include "sort/pass_merge.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+
+#include "platform/file_fault.h"
+#include "platform/status_display.h"
+#include "sort/file_utils.h"
+#include "sort/quick_sort_pass.h"
+
+namespace boxtally {
+namespace {
+
+// The progress from k / count held as a single-precision real; the products with
+// 70 and 100 are exact in double precision, so nothing is rounded twice.
+void showMergeProgress(StatusDisplay& display, std::uint64_t k, std::uint64_t count) {
+    float fraction = static_cast<float>(static_cast<double>(k) / static_cast<double>(count));
+    double bar = std::nearbyint(static_cast<double>(fraction) * 70.0); // halves to even
+    double percent = std::floor(static_cast<double>(fraction) * 100.0);
+    display.showProgress(static_cast<int>(bar), static_cast<int>(percent));
+}
+
+void readAt(int fd, std::uint8_t* into, std::size_t size, std::uint64_t offset, const std::string& name) {
+    while (size > 0) {
+        ssize_t got = ::pread(fd, into, size, static_cast<off_t>(offset));
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            throw FileFault::fromErrno(errno, name);
+        }
+        if (got == 0) throw FileFault::of("Pass file damaged", name);
+        into += got;
+        size -= static_cast<std::size_t>(got);
+        offset += static_cast<std::uint64_t>(got);
+    }
+}
+
+// Pass p's unread part of the work file and its block of heads in memory.
+struct PassCursor {
+    std::uint64_t firstRecord = 0; // record number of slot 0
+    std::uint64_t nextOffset = 0;  // work file bytes not yet read
+    std::uint64_t unread = 0;      // elements not yet read into the block
+    std::uint64_t left = 0;        // elements not yet written to the index, head included
+    std::uint8_t* block = nullptr;
+    std::size_t position = 0; // the head's element in the block
+    std::size_t filled = 0;
+};
+
+} // namespace
+
+std::string passFileName(std::uint64_t pass) { return "$$PASS." + std::to_string(pass); }
+
+void putIndexEntry(std::uint8_t* at, std::uint32_t value, int width) {
+    at[0] = static_cast<std::uint8_t>(value);
+    at[1] = static_cast<std::uint8_t>(value >> 8);
+    if (width == 4) {
+        at[2] = static_cast<std::uint8_t>(value >> 16);
+        at[3] = static_cast<std::uint8_t>(value >> 24);
+    }
+}
+
+std::uint32_t getIndexEntry(const std::uint8_t* at, int width) {
+    std::uint32_t value = at[0] | (std::uint32_t{at[1]} << 8);
+    if (width == 4) value |= (std::uint32_t{at[2]} << 16) | (std::uint32_t{at[3]} << 24);
+    return value;
+}
+
+void mergePasses(const MergeRequest& request, StatusDisplay& display) {
+    const std::size_t passCount = request.passCounts.size();
+    const std::size_t stride = request.stride;
+    const std::size_t keyLength = request.keyLength;
+    const std::size_t width = static_cast<std::size_t>(request.entryWidth);
+    std::uint64_t recordCount = 0;
+    for (std::uint64_t count : request.passCounts) recordCount += count;
+
+    display.printLine("Merging multiple passes...");
+    int indexFd = ::open(request.indexFile.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+    if (indexFd < 0) throw FileFault::fromErrno(errno, request.indexFile);
+    FileCloser index(indexFd, request.indexFile);
+
+    display.printLine("Opening all the pass files...");
+    const std::uint64_t perPass = std::max<std::uint64_t>(request.memoryBudget / (passCount * stride), 1);
+    const std::size_t blockElements = static_cast<std::size_t>(std::min<std::uint64_t>(
+        perPass, *std::max_element(request.passCounts.begin(), request.passCounts.end())));
+    std::vector<std::uint8_t> blocks(passCount * blockElements * stride);
+    std::vector<PassCursor> cursors(passCount);
+    auto refill = [&](std::size_t p) {
+        PassCursor& cursor = cursors[p];
+        std::size_t take = static_cast<std::size_t>(std::min<std::uint64_t>(cursor.unread, blockElements));
+        readAt(request.workFile, cursor.block, take * stride, cursor.nextOffset, passFileName(p + 1));
+        cursor.nextOffset += take * stride;
+        cursor.unread -= take;
+        cursor.position = 0;
+        cursor.filled = take;
+    };
+    std::uint64_t offset = 0;
+    std::uint64_t first = 1;
+    for (std::size_t p = 0; p < passCount; ++p) {
+        PassCursor& cursor = cursors[p];
+        cursor.firstRecord = first;
+        cursor.nextOffset = offset;
+        cursor.unread = cursor.left = request.passCounts[p];
+        cursor.block = blocks.data() + p * blockElements * stride;
+        refill(p);
+        offset += request.passCounts[p] * stride;
+        first += request.passCounts[p];
+    }
+
+    // A min-heap of the passes on (head key, pass number): it picks what the spec's
+    // scan over the heads picks, in log P comparisons instead of P - 1.
+    auto head = [&](std::uint32_t p) { return cursors[p].block + cursors[p].position * stride; };
+    auto less = [&](std::uint32_t a, std::uint32_t b) {
+        int c = std::memcmp(head(a), head(b), keyLength);
+        return c < 0 || (c == 0 && a < b);
+    };
+    std::vector<std::uint32_t> heap(passCount);
+    for (std::size_t p = 0; p < passCount; ++p) heap[p] = static_cast<std::uint32_t>(p);
+    auto siftDown = [&](std::size_t i) {
+        const std::size_t size = heap.size();
+        std::uint32_t moving = heap[i];
+        for (;;) {
+            std::size_t child = 2 * i + 1;
+            if (child >= size) break;
+            if (child + 1 < size && less(heap[child + 1], heap[child])) ++child;
+            if (!less(heap[child], moving)) break;
+            heap[i] = heap[child];
+            i = child;
+        }
+        heap[i] = moving;
+    };
+    for (std::size_t i = heap.size() / 2; i-- > 0;) siftDown(i);
+
+    display.printLine("Please Wait...");
+    display.printLine("Merging Final Index File - ");
+    display.printLine(consoleNumber(static_cast<long long>(recordCount)) + " records to write.");
+    display.startProgress();
+
+    std::vector<std::uint8_t> out((std::size_t{1} << 16) * width);
+    std::size_t filled = 0;
+    for (std::uint64_t k = 1; k <= recordCount; ++k) {
+        if (k % 256 == 0 || k == recordCount) showMergeProgress(display, k, recordCount);
+        const std::uint32_t chosen = heap.front();
+        PassCursor& cursor = cursors[chosen];
+        std::uint64_t record = cursor.firstRecord + elementSlot(head(chosen), stride);
+        if (record >= cursor.firstRecord + request.passCounts[chosen]) {
+            throw FileFault::of("Pass file damaged", passFileName(chosen + 1));
+        }
+        putIndexEntry(out.data() + filled, static_cast<std::uint32_t>(record), request.entryWidth);
+        filled += width;
+        if (filled == out.size()) {
+            writeAll(index.get(), out.data(), filled, request.indexFile);
+            filled = 0;
+        }
+        if (--cursor.left == 0) {
+            heap.front() = heap.back();
+            heap.pop_back();
+            if (heap.empty()) break;
+        } else if (++cursor.position == cursor.filled) {
+            refill(chosen);
+        }
+        siftDown(0);
+    }
+    writeAll(index.get(), out.data(), filled, request.indexFile);
+    index.close();
+}
+
+} // namespace boxtally
