@@ -110,8 +110,8 @@ void mergePasses(const MergeRequest& request, StatusDisplay& display) {
         first += request.passCounts[p];
     }
 
-    // A min-heap of the passes on (head key, pass number): it picks what the spec's
-    // scan over the heads picks, in log P comparisons instead of P - 1.
+    // A min-heap of the passes on (head key, pass number): it picks what a scan over
+    // the heads would pick, in log P comparisons instead of P - 1.
     auto head = [&](std::uint32_t p) { return cursors[p].block + cursors[p].position * stride; };
     auto less = [&](std::uint32_t a, std::uint32_t b) {
         int c = std::memcmp(head(a), head(b), keyLength);

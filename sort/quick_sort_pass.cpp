@@ -11,7 +11,7 @@ namespace {
 
 template <std::size_t Stride>
 void sortElements(std::uint8_t* elements, std::size_t count, std::size_t keyLength) {
-    // Positions are counted from 1 as in the spec: at(1) is the first element.
+    // Positions are counted from 1: at(1) is the first element.
     auto at = [elements](std::ptrdiff_t position) {
         return elements + (position - 1) * static_cast<std::ptrdiff_t>(Stride);
     };

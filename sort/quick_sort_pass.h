@@ -26,7 +26,7 @@ inline void setElementSlot(std::uint8_t* element, std::size_t stride, std::uint3
 }
 
 // Orders the count elements by their keys (keyLength bytes compared as unsigned
-// values, memcmp), exactly as the spec's quicksort does: records with equal keys
+// values, memcmp) with the classic middle-pivot quicksort: records with equal keys
 // end where its partitioning leaves them. stride is sortElementStride(keyLength).
 void quickSortPass(std::uint8_t* elements, std::size_t count, std::size_t stride, std::size_t keyLength);
 

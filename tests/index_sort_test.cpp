@@ -191,8 +191,8 @@ TEST_F(IndexSortTest, EqualKeysKeepTheQuicksortOrderWithinAPass) {
     EXPECT_EQ(sort(memoryFor(2), 3), (std::vector<std::uint64_t>{2, 1, 3}));
 }
 
-// The spec's quicksort as written there, over a table of record numbers.
-std::vector<std::uint64_t> specQuickSort(const std::vector<std::string>& keys) {
+// The middle-pivot Hoare quicksort written out plainly, over a table of record numbers.
+std::vector<std::uint64_t> referenceQuickSort(const std::vector<std::string>& keys) {
     const std::size_t n = keys.size();
     std::vector<std::uint64_t> index(n + 1);
     for (std::size_t i = 1; i <= n; ++i) index[i] = i;
@@ -236,12 +236,12 @@ step3:
     return std::vector<std::uint64_t>(index.begin() + 1, index.end());
 }
 
-TEST_F(IndexSortTest, OnePassOrdersEqualKeysAsTheSpecQuicksortDoes) {
+TEST_F(IndexSortTest, OnePassOrdersEqualKeysAsTheReferenceQuicksortDoes) {
     for (int distinct : {1, 3, 50, 4000}) {
         std::vector<std::string> keys = mixedKeys(5000, static_cast<unsigned>(distinct), distinct);
         for (std::string& key : keys) key.resize(keyLength, ' ');
         writeFile("TEAM.stb", recordsWithKeys(keys));
-        EXPECT_EQ(sort(onePass, keys.size()), specQuickSort(keys)) << distinct;
+        EXPECT_EQ(sort(onePass, keys.size()), referenceQuickSort(keys)) << distinct;
     }
 }
 
