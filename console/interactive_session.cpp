@@ -1,0 +1,108 @@
+// The interactive session wired to the real terminal: the ncurses mirror of the screen
+// model, its keyboard, the signal handlers, and the terminal given back on every way out.
+#include "console/interactive_session.h"
+
+#include <csignal>
+#include <cstdint>
+#include <cstdio>
+#include <exception>
+#include <new>
+#include <optional>
+#include <stdexcept>
+#include <unistd.h>
+
+#include "console/main_flow.h"
+#include "console/run_settings.h"
+#include "platform/clock.h"
+#include "platform/exit_cleanup.h"
+#include "platform/file_fault.h"
+#include "platform/temp_files.h"
+#include "platform/terminal_backend.h"
+#include "platform/text_screen.h"
+
+namespace boxtally {
+
+namespace {
+
+// Ctrl+\ too gives the terminal back before the signal ends the program.
+extern "C" void onQuitSignal(int signalNumber) {
+    TerminalBackend::restoreFromSignal();
+    TempFiles::removeAll();
+    ::raise(signalNumber);
+}
+
+void installSignalHandlers() {
+    installExitCleanup(&TerminalBackend::restoreFromSignal);
+    struct sigaction action {};
+    action.sa_handler = onQuitSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESETHAND | SA_NODEFER;
+    ::sigaction(SIGQUIT, &action, nullptr);
+}
+
+int fail(const char* message, int status) {
+    std::fprintf(stderr, "boxtally: %s\n", message);
+    return status;
+}
+
+}  // namespace
+
+int runInteractiveSession(const std::vector<std::string>& args) {
+    if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO)) {
+        return fail("the interactive session needs a terminal on standard input and output;\n"
+                    "use --batch to write a report without one (see boxtally --help)",
+                    2);
+    }
+    // Settings from the environment are checked before the terminal is taken.
+    std::int64_t sortMemory = 0;
+    try {
+        sourceDateEpoch();
+        sortMemory = defaultSortMemory();
+    } catch (const std::invalid_argument& error) {
+        return fail(error.what(), 2);
+    }
+    // Installed first: the handlers give the terminal back only once it was taken.
+    installSignalHandlers();
+    TextScreen screen;
+    std::optional<TerminalBackend> terminal;
+    try {
+        terminal.emplace(screen);
+    } catch (const TerminalUnavailable& unavailable) {
+        std::fprintf(stderr, "boxtally: %s; use --batch to write a report without a terminal\n",
+                     unavailable.what());
+        return 2;
+    } catch (const TerminalTooSmall& tooSmall) {
+        return fail(tooSmall.what(), 1);
+    }
+
+    TerminalKeyboard keyboard(*terminal);
+    ConsoleEnvironment console{screen, keyboard, terminal->capabilities(), sortMemory,
+                               [&terminal] { terminal->presentSoon(); }};
+    int status = 0;
+    try {
+        SessionOutcome outcome = runMainFlow(args, console);
+        terminal->present();
+        terminal->restore();
+        // The alternate screen is gone with the terminal's restore: the session's last
+        // line stays visible in the shell.
+        std::printf("%s\n", outcome.lastLine.c_str());
+        status = outcome.exitStatus;
+    } catch (const FileFault& fault) {
+        terminal->restore();
+        status = fail(fault.what(), 1);
+    } catch (const std::bad_alloc&) {
+        terminal->restore();
+        status = fail("Out of memory", 1);
+    } catch (const std::exception& error) {
+        terminal->restore();
+        status = fail(error.what(), 1);
+    } catch (...) {
+        terminal->restore();
+        status = fail("the session ended on an unexpected error", 1);
+    }
+    TempFiles::removeAll();
+    std::fflush(stdout);
+    return status;
+}
+
+}  // namespace boxtally

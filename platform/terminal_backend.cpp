@@ -1,0 +1,402 @@
+#define NCURSES_WIDECHAR 1
+#define NCURSES_NOMACROS 1
+
+#include "platform/terminal_backend.h"
+
+#include <algorithm>
+#include <array>
+#include <clocale>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <curses.h>
+#include <langinfo.h>
+#include <string>
+#include <termios.h>
+#include <unistd.h>
+
+namespace boxtally {
+
+namespace {
+
+// Code page 437, code by code.
+constexpr std::array<char32_t, 256> cp437 = {
+    U' ',      U'\u263A', U'\u263B', U'\u2665', U'\u2666', U'\u2663', U'\u2660', U'\u2022',
+    U'\u25D8', U'\u25CB', U'\u25D9', U'\u2642', U'\u2640', U'\u266A', U'\u266B', U'\u263C',
+    U'\u25BA', U'\u25C4', U'\u2195', U'\u203C', U'\u00B6', U'\u00A7', U'\u25AC', U'\u21A8',
+    U'\u2191', U'\u2193', U'\u2192', U'\u2190', U'\u221F', U'\u2194', U'\u25B2', U'\u25BC',
+    U' ',      U'!',      U'"',      U'#',      U'$',      U'%',      U'&',      U'\'',
+    U'(',      U')',      U'*',      U'+',      U',',      U'-',      U'.',      U'/',
+    U'0',      U'1',      U'2',      U'3',      U'4',      U'5',      U'6',      U'7',
+    U'8',      U'9',      U':',      U';',      U'<',      U'=',      U'>',      U'?',
+    U'@',      U'A',      U'B',      U'C',      U'D',      U'E',      U'F',      U'G',
+    U'H',      U'I',      U'J',      U'K',      U'L',      U'M',      U'N',      U'O',
+    U'P',      U'Q',      U'R',      U'S',      U'T',      U'U',      U'V',      U'W',
+    U'X',      U'Y',      U'Z',      U'[',      U'\\',     U']',      U'^',      U'_',
+    U'`',      U'a',      U'b',      U'c',      U'd',      U'e',      U'f',      U'g',
+    U'h',      U'i',      U'j',      U'k',      U'l',      U'm',      U'n',      U'o',
+    U'p',      U'q',      U'r',      U's',      U't',      U'u',      U'v',      U'w',
+    U'x',      U'y',      U'z',      U'{',      U'|',      U'}',      U'~',      U'\u2302',
+    U'\u00C7', U'\u00FC', U'\u00E9', U'\u00E2', U'\u00E4', U'\u00E0', U'\u00E5', U'\u00E7',
+    U'\u00EA', U'\u00EB', U'\u00E8', U'\u00EF', U'\u00EE', U'\u00EC', U'\u00C4', U'\u00C5',
+    U'\u00C9', U'\u00E6', U'\u00C6', U'\u00F4', U'\u00F6', U'\u00F2', U'\u00FB', U'\u00F9',
+    U'\u00FF', U'\u00D6', U'\u00DC', U'\u00A2', U'\u00A3', U'\u00A5', U'\u20A7', U'\u0192',
+    U'\u00E1', U'\u00ED', U'\u00F3', U'\u00FA', U'\u00F1', U'\u00D1', U'\u00AA', U'\u00BA',
+    U'\u00BF', U'\u2310', U'\u00AC', U'\u00BD', U'\u00BC', U'\u00A1', U'\u00AB', U'\u00BB',
+    U'\u2591', U'\u2592', U'\u2593', U'\u2502', U'\u2524', U'\u2561', U'\u2562', U'\u2556',
+    U'\u2555', U'\u2563', U'\u2551', U'\u2557', U'\u255D', U'\u255C', U'\u255B', U'\u2510',
+    U'\u2514', U'\u2534', U'\u252C', U'\u251C', U'\u2500', U'\u253C', U'\u255E', U'\u255F',
+    U'\u255A', U'\u2554', U'\u2569', U'\u2566', U'\u2560', U'\u2550', U'\u256C', U'\u2567',
+    U'\u2568', U'\u2564', U'\u2565', U'\u2559', U'\u2558', U'\u2552', U'\u2553', U'\u256B',
+    U'\u256A', U'\u2518', U'\u250C', U'\u2588', U'\u2584', U'\u258C', U'\u2590', U'\u2580',
+    U'\u03B1', U'\u00DF', U'\u0393', U'\u03C0', U'\u03A3', U'\u03C3', U'\u00B5', U'\u03C4',
+    U'\u03A6', U'\u0398', U'\u03A9', U'\u03B4', U'\u221E', U'\u03C6', U'\u03B5', U'\u2229',
+    U'\u2261', U'\u00B1', U'\u2265', U'\u2264', U'\u2320', U'\u2321', U'\u00F7', U'\u2248',
+    U'\u00B0', U'\u2219', U'\u00B7', U'\u221A', U'\u207F', U'\u00B2', U'\u25A0', U'\u00A0',
+};
+
+// PC palette numbers to terminal colours: 256-colour entries close to the PC's own
+// colours, the 16 ANSI colours, or the 8 base colours (brightness by bold).
+constexpr std::array<short, 16> xterm256 = {16,  19,  34, 37, 124, 127, 130, 248,
+                                            240, 63,  83, 87, 203, 207, 227, 231};
+constexpr std::array<short, 16> ansi16 = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
+
+// How bright a PC colour looks, for terminals without colours.
+constexpr std::array<int, 16> intensity = {0, 1, 1, 1, 1, 1, 1, 2, 1, 2, 2, 2, 2, 2, 3, 3};
+
+constexpr int screenRows = TextScreen::rowCount;
+constexpr int screenColumns = TextScreen::columnCount;
+constexpr int escapeDelayMilliseconds = 25;
+constexpr auto presentInterval = std::chrono::milliseconds(40);
+
+// What a signal handler needs to give the terminal back, kept in fixed storage.
+struct SignalRestore {
+    volatile std::sig_atomic_t active = 0;
+    struct termios modes {};
+    bool haveModes = false;
+    char sequence[512] = {};
+    std::size_t sequenceLength = 0;
+};
+SignalRestore signalRestore;
+
+void appendCapability(const char* name) {
+    char* value = tigetstr(name);
+    if (value == nullptr || value == reinterpret_cast<char*>(-1)) return;
+    std::size_t length = std::strlen(value);
+    if (signalRestore.sequenceLength + length >= sizeof signalRestore.sequence) return;
+    std::memcpy(signalRestore.sequence + signalRestore.sequenceLength, value, length);
+    signalRestore.sequenceLength += length;
+}
+
+std::optional<int> keyFromCurses(int status, wint_t value) {
+    if (status == OK) {
+        char32_t character = static_cast<char32_t>(value);
+        if (character == 127) return keys::backspace;
+        if (character < 128) return static_cast<int>(character);
+        if (auto code = unicodeToCp437(character); code && *code >= 128) return static_cast<int>(*code);
+        return std::nullopt;
+    }
+    switch (static_cast<int>(value)) {
+        case KEY_UP: return keys::up;
+        case KEY_DOWN: return keys::down;
+        case KEY_LEFT: return keys::left;
+        case KEY_RIGHT: return keys::right;
+        case KEY_PPAGE: return keys::pageUp;
+        case KEY_NPAGE: return keys::pageDown;
+        case KEY_HOME: return keys::home;
+        case KEY_END: return keys::end;
+        case KEY_IC: return keys::insert;
+        case KEY_DC: return keys::del;
+        case KEY_BACKSPACE: return keys::backspace;
+        case KEY_ENTER: return keys::enter;
+        case KEY_BTAB: return -15;
+        case KEY_B2: return -76;
+        case KEY_A1: return keys::home;
+        case KEY_A3: return keys::pageUp;
+        case KEY_C1: return keys::end;
+        case KEY_C3: return keys::pageDown;
+        case KEY_F(11): return keys::f11;
+        case KEY_F(12): return keys::f12;
+        default: break;
+    }
+    int key = static_cast<int>(value);
+    if (key >= KEY_F(1) && key <= KEY_F(10)) return keys::f1 - (key - KEY_F(1));
+    return std::nullopt;
+}
+
+}  // namespace
+
+char32_t cp437ToUnicode(std::uint8_t code) { return cp437[code]; }
+
+std::optional<std::uint8_t> unicodeToCp437(char32_t character) {
+    if (character >= 32 && character < 127) return static_cast<std::uint8_t>(character);
+    for (int code = 128; code < 256; ++code) {
+        if (cp437[static_cast<std::size_t>(code)] == character) return static_cast<std::uint8_t>(code);
+    }
+    return std::nullopt;
+}
+
+TerminalBackend::TerminalBackend(TextScreen& screen) : screen_(screen) {
+    if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO)) {
+        throw TerminalUnavailable("standard input and output are not a terminal");
+    }
+    std::setlocale(LC_ALL, "");
+    const char* codeset = nl_langinfo(CODESET);
+    unicode_ = codeset != nullptr && (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
+
+    signalRestore.haveModes = ::tcgetattr(STDIN_FILENO, &signalRestore.modes) == 0;
+    if (newterm(nullptr, stdout, stdin) == nullptr) {
+        const char* term = std::getenv("TERM");
+        throw TerminalUnavailable(std::string("the terminal type ") + (term ? term : "(TERM not set)") +
+                                  " is not known");
+    }
+    active_ = true;
+    signalRestore.sequenceLength = 0;
+    appendCapability("sgr0");
+    appendCapability("cnorm");
+    appendCapability("rmkx");
+    appendCapability("rmcup");
+    signalRestore.active = 1;
+
+    cbreak();
+    noecho();
+    nonl();
+    intrflush(stdscr, FALSE);
+    keypad(stdscr, TRUE);
+    meta(stdscr, TRUE);
+    scrollok(stdscr, FALSE);
+    set_escdelay(escapeDelayMilliseconds);
+
+    capabilities_.noColorRequested = noColorRequested();
+    if (has_colors()) {
+        int colors = tigetnum("colors");
+        capabilities_.terminalColors = colors > 0 ? colors : 8;
+    }
+    colors_ = isColorDisplay(capabilities_);
+    // Without colours the terminal keeps its own: start_color would set white on black.
+    if (colors_) start_color();
+    try {
+        ensureLargeEnough();
+    } catch (...) {
+        restore();
+        throw;
+    }
+}
+
+TerminalBackend::~TerminalBackend() { restore(); }
+
+void TerminalBackend::restore() noexcept {
+    if (!active_) return;
+    active_ = false;
+    signalRestore.active = 0;
+    curs_set(1);
+    endwin();
+    std::fflush(stdout);
+}
+
+void TerminalBackend::restoreFromSignal() noexcept {
+    if (!signalRestore.active) return;
+    signalRestore.active = 0;
+    std::size_t written = 0;
+    while (written < signalRestore.sequenceLength) {
+        ssize_t count = ::write(STDOUT_FILENO, signalRestore.sequence + written,
+                                signalRestore.sequenceLength - written);
+        if (count <= 0) break;
+        written += static_cast<std::size_t>(count);
+    }
+    if (signalRestore.haveModes) ::tcsetattr(STDIN_FILENO, TCSANOW, &signalRestore.modes);
+}
+
+void TerminalBackend::ensureLargeEnough() {
+    if (LINES >= screenRows && COLS >= screenColumns) return;
+    while (LINES < screenRows || COLS < screenColumns) {
+        const std::string size =
+            "This one is " + std::to_string(COLS) + " columns by " + std::to_string(LINES) + " rows.";
+        const char* lines[] = {"BOXTALLY needs a terminal window", "of at least 80 columns and 25 rows.",
+                               size.c_str(), "Please make the window larger,",
+                               "or press Esc to end the session."};
+        attrset(A_NORMAL);
+        erase();
+        int row = 0;
+        for (const char* line : lines) {
+            if (row < LINES) mvaddnstr(row, 0, line, COLS);
+            ++row;
+        }
+        curs_set(0);
+        refresh();
+        wtimeout(stdscr, -1);
+        wint_t value = 0;
+        int status = wget_wch(stdscr, &value);
+        if (status == OK && value == 27) throw TerminalTooSmall();
+    }
+    attrset(A_NORMAL);
+    erase();
+    clearok(curscr, TRUE);
+    shownValid_ = false;
+}
+
+int TerminalBackend::colorPairFor(std::uint8_t attribute) {
+    if (pairOf_[attribute] != 0) return pairOf_[attribute];
+    if (nextPair_ >= COLOR_PAIRS) return 0;
+    auto terminalColor = [](int pc) -> short {
+        if (COLORS >= 256) return xterm256[static_cast<std::size_t>(pc)];
+        if (COLORS >= 16) return ansi16[static_cast<std::size_t>(pc)];
+        return static_cast<short>(ansi16[static_cast<std::size_t>(pc)] & 7);
+    };
+    short pair = static_cast<short>(nextPair_++);
+    init_pair(pair, terminalColor(attribute & 0x0F), terminalColor(attribute >> 4));
+    pairOf_[attribute] = pair;
+    return pair;
+}
+
+unsigned TerminalBackend::attributesFor(std::uint8_t attribute) {
+    int foreground = attribute & 0x0F;
+    int background = attribute >> 4;
+    if (colors_) return COLORS < 16 && foreground >= 8 ? A_BOLD : A_NORMAL;
+    std::size_t fg = static_cast<std::size_t>(foreground);
+    std::size_t bg = static_cast<std::size_t>(background);
+    if (intensity[bg] > intensity[fg]) return A_REVERSE;
+    if (foreground == 8) return A_DIM;
+    if (foreground >= 8) return A_BOLD;
+    return A_NORMAL;
+}
+
+void TerminalBackend::drawCell(int row, int column, ScreenCell cell) {
+    attr_t attributes = attributesFor(cell.attribute);
+    short pair = colors_ ? static_cast<short>(colorPairFor(cell.attribute)) : 0;
+    if (unicode_) {
+        wchar_t text[2] = {static_cast<wchar_t>(cp437ToUnicode(cell.character)), L'\0'};
+        cchar_t glyph{};
+        setcchar(&glyph, text, attributes, pair, nullptr);
+        mvwadd_wch(stdscr, row - 1, column - 1, &glyph);
+        return;
+    }
+    // Without a UTF-8 locale: the line-drawing set for the box, ASCII for the rest.
+    chtype shown = '?';
+    std::uint8_t code = cell.character;
+    if (code >= 32 && code < 127) {
+        shown = code;
+    } else if (code == 0 || code == 255) {
+        shown = ' ';
+    } else {
+        switch (code) {
+            case 201: case 218: case 213: case 214: shown = ACS_ULCORNER; break;
+            case 187: case 191: case 183: case 184: shown = ACS_URCORNER; break;
+            case 200: case 192: case 211: case 212: shown = ACS_LLCORNER; break;
+            case 188: case 217: case 189: case 190: shown = ACS_LRCORNER; break;
+            case 205: case 196: shown = ACS_HLINE; break;
+            case 186: case 179: shown = ACS_VLINE; break;
+            case 181: case 180: case 185: case 182: shown = ACS_RTEE; break;
+            case 198: case 195: case 204: case 199: shown = ACS_LTEE; break;
+            case 254: case 219: shown = ACS_BLOCK; break;
+            case 24: case 30: shown = ACS_UARROW; break;
+            case 25: case 31: shown = ACS_DARROW; break;
+            case 26: case 16: shown = ACS_RARROW; break;
+            case 27: case 17: shown = ACS_LARROW; break;
+            case 176: case 177: case 178: shown = ACS_CKBOARD; break;
+            default: break;
+        }
+    }
+    mvwaddch(stdscr, row - 1, column - 1, shown | attributes | static_cast<chtype>(COLOR_PAIR(pair)));
+}
+
+void TerminalBackend::present() {
+    if (!active_) return;
+    lastPresent_ = std::chrono::steady_clock::now();
+    if (shownValid_ && shownChange_ == screen_.changeCount() && shownBells_ == screen_.bellCount()) return;
+    for (int row = 1; row <= screenRows; ++row) {
+        for (int column = 1; column <= screenColumns; ++column) {
+            ScreenCell cell = screen_.cell(row, column);
+            ScreenCell& shown = shown_[row - 1][column - 1];
+            if (shownValid_ && shown == cell) continue;
+            drawCell(row, column, cell);
+            shown = cell;
+        }
+    }
+    shownValid_ = true;
+    shownChange_ = screen_.changeCount();
+    if (screen_.bellCount() != shownBells_) {
+        shownBells_ = screen_.bellCount();
+        beep();
+    }
+    curs_set(screen_.cursorVisible() ? 1 : 0);
+    wmove(stdscr, screen_.cursorRow() - 1, std::min(screen_.cursorColumn(), screenColumns) - 1);
+    refresh();
+}
+
+void TerminalBackend::presentSoon() {
+    if (std::chrono::steady_clock::now() - lastPresent_ >= presentInterval) present();
+}
+
+std::optional<int> TerminalBackend::readKey(int timeoutMilliseconds) {
+    if (!active_) return std::nullopt;
+    using std::chrono::milliseconds;
+    using std::chrono::steady_clock;
+    auto deadline = steady_clock::now() + milliseconds(std::max(timeoutMilliseconds, 0));
+    for (;;) {
+        int wait = timeoutMilliseconds;
+        if (timeoutMilliseconds > 0) {
+            auto left = std::chrono::duration_cast<milliseconds>(deadline - steady_clock::now());
+            wait = static_cast<int>(std::max<long long>(left.count(), 0));
+        }
+        wtimeout(stdscr, wait);
+        wint_t value = 0;
+        int status = wget_wch(stdscr, &value);
+        if (status == ERR) return std::nullopt;
+        if (status == KEY_CODE_YES && value == KEY_RESIZE) {
+            // The whole model again on a fresh screen: what lay outside 80x25 goes.
+            ensureLargeEnough();
+            attrset(A_NORMAL);
+            erase();
+            clearok(curscr, TRUE);
+            shownValid_ = false;
+            present();
+        } else if (std::optional<int> key = keyFromCurses(status, value)) {
+            return key;
+        }
+        if (timeoutMilliseconds == 0) return std::nullopt;
+        if (timeoutMilliseconds > 0 && steady_clock::now() >= deadline) return std::nullopt;
+    }
+}
+
+void TerminalBackend::discardInput() {
+    if (!active_) return;
+    flushinp();
+    while (readKey(0)) {
+    }
+}
+
+int TerminalKeyboard::waitKey() {
+    while (buffer_.empty()) {
+        terminal_.present();
+        if (std::optional<int> key = terminal_.readKey(-1)) buffer_.push_back(*key);
+    }
+    int key = buffer_.front();
+    buffer_.pop_front();
+    return key;
+}
+
+std::optional<int> TerminalKeyboard::pollKey() {
+    if (buffer_.empty()) {
+        terminal_.presentSoon();
+        if (std::optional<int> key = terminal_.readKey(0)) buffer_.push_back(*key);
+    }
+    if (buffer_.empty()) return std::nullopt;
+    int key = buffer_.front();
+    buffer_.pop_front();
+    return key;
+}
+
+bool TerminalKeyboard::waitForKey(std::chrono::milliseconds timeout) {
+    if (!buffer_.empty()) return true;
+    terminal_.present();
+    if (std::optional<int> key = terminal_.readKey(static_cast<int>(timeout.count()))) buffer_.push_back(*key);
+    return !buffer_.empty();
+}
+
+void TerminalKeyboard::flush() {
+    buffer_.clear();
+    terminal_.discardInput();
+}
+
+}  // namespace boxtally

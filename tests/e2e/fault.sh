@@ -1,0 +1,22 @@
+# A file fault stops the session: the terminal is given back, one line on standard
+# error names the fault and the file, exit status 1, no temporary file left.
+source "$(dirname "$0")/tmux_session.bash"
+
+make_season
+rm "$DATA/SEASON.stb"
+start_session -- "$BOXTALLY"
+wait_for "Statistics Printing Program" || finish
+keys "season" Enter
+wait_for "may view or print later." || finish
+keys "n"
+wait_for "Individual Batting Stats?" || finish
+keys "y"
+wait_for "Pitching Individual Stats?" || finish
+keys "y"
+wait_for_exit || finish
+expect_equal "exit status" "$(exit_status)" "1"
+expect_terminal_restored
+[[ "$(screen_text)" == *"boxtally: "*"SEASON.stb"*"PANE DONE"* ]] && pass "the fault is named with its file" ||
+    fail "no fault message naming SEASON.stb"
+expect_equal "files in the folder" "$(data_files)" "SEASON.PRN SEASON.stp SEASON.sts"
+finish

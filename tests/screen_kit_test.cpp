@@ -1,0 +1,267 @@
+// The screen kit: display detection, keyboard flush, the box with its title, footer
+// and shadow, and the yes/no prompt; and the progress lines on the screen.
+#include <gtest/gtest.h>
+
+#include "console/screen_kit.h"
+#include "console/screen_status_display.h"
+#include "platform/scripted_keyboard.h"
+
+using namespace boxtally;
+
+namespace {
+
+constexpr std::uint8_t boxAttribute = 0x3E;          // yellow on cyan
+constexpr std::uint8_t colourShadow = 0x08;          // dark grey on black
+constexpr std::uint8_t monochromeShadow = 0x70;      // black on light grey
+constexpr std::uint8_t normalAttribute = 0x1F;       // bright white on blue
+
+std::uint8_t code(int value) { return static_cast<std::uint8_t>(value); }
+
+TextScreen titleScreenBox(char displayMode) {
+    TextScreen screen;
+    screen.setColors(15, 1);
+    screen.clear();
+    drawBox(screen, 2, 15, 8, 65, 14, 3, "** BOXTALLY **", "", 1, displayMode);
+    return screen;
+}
+
+}  // namespace
+
+TEST(ScreenKit, DetectsColourFromTheTerminal) {
+    struct Case {
+        int colors;
+        bool noColor;
+        int expected;
+    };
+    for (Case c : {Case{256, false, -1}, Case{8, false, -1}, Case{16, true, 0}, Case{0, false, 0}, Case{2, false, 0}}) {
+        int colorDisplay = 99;
+        detectColorDisplay(colorDisplay, DisplayCapabilities{c.colors, c.noColor});
+        EXPECT_EQ(colorDisplay, c.expected) << c.colors << " colours, NO_COLOR " << c.noColor;
+    }
+}
+
+TEST(ScreenKit, TheTitleBoxHasItsCornersBordersAndTitle) {
+    TextScreen screen = titleScreenBox('C');
+    EXPECT_EQ(screen.cell(2, 15).character, code(201));
+    EXPECT_EQ(screen.cell(2, 65).character, code(187));
+    EXPECT_EQ(screen.cell(8, 15).character, code(200));
+    EXPECT_EQ(screen.cell(8, 65).character, code(188));
+    for (int column = 16; column <= 64; ++column) {
+        if (column < 33 || column > 48) {
+            EXPECT_EQ(screen.cell(2, column).character, code(205)) << column;
+        }
+        EXPECT_EQ(screen.cell(8, column).character, code(205)) << column;
+    }
+    EXPECT_EQ(screen.cell(2, 33).character, code(181));
+    EXPECT_EQ(screen.text(2, 34, 47), "** BOXTALLY **");
+    EXPECT_EQ(screen.cell(2, 48).character, code(198));
+    for (int row = 3; row <= 7; ++row) {
+        EXPECT_EQ(screen.cell(row, 15).character, code(186));
+        EXPECT_EQ(screen.cell(row, 65).character, code(186));
+        EXPECT_EQ(screen.text(row, 16, 64), std::string(49, ' '));
+        EXPECT_EQ(screen.cell(row, 40).attribute, boxAttribute);
+    }
+    for (int column = 15; column <= 65; ++column) {
+        EXPECT_EQ(screen.cell(2, column).attribute, boxAttribute);
+        EXPECT_EQ(screen.cell(8, column).attribute, boxAttribute);
+    }
+    EXPECT_EQ(screen.foreground(), 14);
+    EXPECT_EQ(screen.background(), 3);
+}
+
+TEST(ScreenKit, TheShadowLiesOneRowBelowAndTwoColumnsRight) {
+    TextScreen screen = titleScreenBox('C');
+    for (int column = 17; column <= 67; ++column) EXPECT_EQ(screen.cell(9, column).attribute, colourShadow) << column;
+    for (int row = 3; row <= 8; ++row) {
+        EXPECT_EQ(screen.cell(row, 66).attribute, colourShadow) << row;
+        EXPECT_EQ(screen.cell(row, 67).attribute, colourShadow) << row;
+        EXPECT_EQ(screen.cell(row, 68).attribute, normalAttribute) << row;
+    }
+    EXPECT_EQ(screen.cell(9, 15).attribute, normalAttribute);
+    EXPECT_EQ(screen.cell(9, 16).attribute, normalAttribute);
+    EXPECT_EQ(screen.cell(9, 68).attribute, normalAttribute);
+    EXPECT_EQ(screen.cell(2, 66).attribute, normalAttribute);
+    EXPECT_EQ(screen.cell(2, 67).attribute, normalAttribute);
+    EXPECT_EQ(screen.cell(10, 40).attribute, normalAttribute);
+}
+
+TEST(ScreenKit, TheMonochromeShadowIsBlackOnLightGrey) {
+    TextScreen screen = titleScreenBox('M');
+    EXPECT_EQ(screen.cell(9, 17).attribute, monochromeShadow);
+    EXPECT_EQ(screen.cell(3, 67).attribute, monochromeShadow);
+    TextScreen other = titleScreenBox('X');
+    EXPECT_EQ(other.cell(9, 17).attribute, colourShadow);
+}
+
+TEST(ScreenKit, TheShadowKeepsTheCharactersUnderIt) {
+    TextScreen screen;
+    screen.setColors(15, 1);
+    screen.clear();
+    screen.locate(9, 20);
+    screen.write("under the shadow");
+    screen.locate(4, 66);
+    screen.write("ab");
+    drawBox(screen, 2, 15, 8, 65, 14, 3, "** BOXTALLY **", "", 1, 'C');
+    EXPECT_EQ(screen.text(9, 20, 35), "under the shadow");
+    EXPECT_EQ(screen.cell(9, 20).attribute, colourShadow);
+    EXPECT_EQ(screen.text(4, 66, 67), "ab");
+    EXPECT_EQ(screen.cell(4, 67).attribute, colourShadow);
+    // The box's own bottom-right corner is not under the shadow; the shadow's row is.
+    EXPECT_EQ(screen.cell(8, 65).attribute, boxAttribute);
+}
+
+TEST(ScreenKit, AnOddTitleIsPlacedWithWholeNumberDivisions) {
+    TextScreen screen;
+    drawBox(screen, 3, 10, 6, 30, 7, 0, "TITLE", "", 0, 'C');
+    EXPECT_EQ(screen.cell(3, 18).character, code(181));
+    EXPECT_EQ(screen.text(3, 19, 23), "TITLE");
+    EXPECT_EQ(screen.cell(3, 24).character, code(198));
+}
+
+TEST(ScreenKit, TheFooterIsSetIntoTheBottomBorder) {
+    TextScreen screen;
+    drawBox(screen, 3, 10, 6, 30, 7, 0, "", "Esc", 0, 'C');
+    // (10 + 30) / 2 - 3 / 2 = 19
+    EXPECT_EQ(screen.cell(6, 19).character, code(181));
+    EXPECT_EQ(screen.text(6, 20, 22), "Esc");
+    EXPECT_EQ(screen.cell(6, 23).character, code(198));
+    for (int column = 11; column <= 29; ++column) EXPECT_EQ(screen.cell(3, column).character, code(205));
+}
+
+TEST(ScreenKit, NoShadowTouchesNothingOutsideTheBox) {
+    TextScreen screen;
+    TextScreen before;
+    drawBox(screen, 3, 10, 6, 30, 14, 3, "", "", 0, 'C');
+    for (int row = 1; row <= 25; ++row) {
+        for (int column = 1; column <= 80; ++column) {
+            bool inside = row >= 3 && row <= 6 && column >= 10 && column <= 30;
+            if (!inside) {
+                EXPECT_EQ(screen.cell(row, column), before.cell(row, column)) << row << "," << column;
+            }
+        }
+    }
+    for (int column = 11; column <= 29; ++column) EXPECT_EQ(screen.cell(3, column).character, code(205));
+}
+
+TEST(ScreenKit, FlushDropsTheKeysTypedAhead) {
+    ScriptedKeyboard keyboard;
+    flushKeyboard(keyboard);
+    keyboard.type("nn");
+    flushKeyboard(keyboard);
+    EXPECT_EQ(keyboard.pollKey(), std::nullopt);
+}
+
+namespace {
+
+struct Answer {
+    std::string answer;
+    TextScreen screen;
+    bool cursorShownOnDefault = false;
+};
+
+Answer answerWith(std::initializer_list<int> keyCodes) {
+    Answer result;
+    TextScreen& screen = result.screen;
+    ScriptedKeyboard keyboard;
+    keyboard.typeKeysLater(keyCodes);
+    keyboard.onWait([&] {
+        result.cursorShownOnDefault = screen.cursorVisible() && screen.cursorRow() == 16 &&
+                                      screen.cursorColumn() == 35 && screen.cell(16, 35).character == 'Y' &&
+                                      screen.cell(16, 35).attribute == 0x70;
+    });
+    screen.setColors(15, 1);
+    screen.clear();
+    screen.locate(16, 1);
+    screen.write("  may view or print later. [Y,n]  ");
+    result.answer = askYesNo(screen, keyboard, 0, 7, 15, 1, "Y");
+    return result;
+}
+
+}  // namespace
+
+TEST(ScreenKit, AskYesNoShowsTheDefaultUnderTheVisibleCursor) {
+    Answer answer = answerWith({'y'});
+    EXPECT_TRUE(answer.cursorShownOnDefault);
+    EXPECT_EQ(answer.answer, "Y");
+}
+
+TEST(ScreenKit, AskYesNoTakesNAndShowsIt) {
+    for (int key : {int{'n'}, int{'N'}}) {
+        Answer answer = answerWith({key});
+        EXPECT_EQ(answer.answer, "N");
+        EXPECT_EQ(answer.screen.cell(16, 35).character, 'N');
+        EXPECT_EQ(answer.screen.cell(16, 35).attribute, 0x70);
+        EXPECT_EQ(answer.screen.cursorRow(), 16);
+        EXPECT_EQ(answer.screen.cursorColumn(), 36);
+        EXPECT_FALSE(answer.screen.cursorVisible());
+        EXPECT_EQ(answer.screen.foreground(), 15);
+        EXPECT_EQ(answer.screen.background(), 1);
+    }
+}
+
+TEST(ScreenKit, AskYesNoTurnsEveryOtherKeyIntoTheDefault) {
+    for (int key : {int{'y'}, int{'Y'}, keys::enter, keys::esc, int{' '}, int{'x'}, keys::down, keys::left, keys::f1, keys::pageDown}) {
+        Answer answer = answerWith({key});
+        EXPECT_EQ(answer.answer, "Y") << key;
+        EXPECT_EQ(answer.screen.cell(16, 35).character, 'Y');
+        EXPECT_EQ(answer.screen.cursorColumn(), 36);
+    }
+}
+
+TEST(ScreenKit, AskYesNoWithDefaultNKeepsN) {
+    TextScreen screen;
+    ScriptedKeyboard keyboard;
+    keyboard.typeLater("q");
+    EXPECT_EQ(askYesNo(screen, keyboard, 0, 7, 7, 0, "N"), "N");
+    keyboard.typeLater("y");
+    EXPECT_EQ(askYesNo(screen, keyboard, 0, 7, 7, 0, "N"), "Y");
+}
+
+TEST(ScreenKit, KeysTypedWhileTheQuestionWasWrittenDoNotAnswerItAfterAFlush) {
+    TextScreen screen;
+    ScriptedKeyboard keyboard;
+    keyboard.type("n");        // typed ahead
+    keyboard.typeLater("y");   // typed at the prompt
+    screen.write("Question? ");
+    flushKeyboard(keyboard);
+    EXPECT_EQ(askYesNo(screen, keyboard, 0, 7, 15, 1, "Y"), "Y");
+}
+
+// The progress lines of the sort and the sections, on the screen.
+
+TEST(ScreenKitStatusDisplay, LinesAndTheMergeProgressBar) {
+    TextScreen screen;
+    int presented = 0;
+    ScreenStatusDisplay display(screen, [&] { ++presented; });
+    display.printLine("");
+    display.printLine("Bufsize is 128000 ");
+    display.startProgress();
+    EXPECT_EQ(screen.cursorRow(), 3);
+    EXPECT_EQ(screen.cursorColumn(), 20);
+    display.showProgress(36, 51);
+    const std::string squares36(36, static_cast<char>(254));
+    EXPECT_EQ(screen.trimmedRowText(3), squares36 + std::string(35, ' ') + " 51 %");
+    display.showProgress(70, 100);
+    EXPECT_EQ(screen.text(3, 1, 70), std::string(70, static_cast<char>(254)));
+    EXPECT_EQ(screen.text(3, 72, 77), " 100 %");
+    display.endProgress();
+    display.printLine("");
+    display.printLine("Erasing the work arrays...");
+    EXPECT_EQ(screen.trimmedRowText(2), "Bufsize is 128000");
+    EXPECT_EQ(screen.trimmedRowText(4), "Erasing the work arrays...");
+    EXPECT_EQ(presented, 7);
+}
+
+TEST(ScreenKitStatusDisplay, ProgressOnTheLastRowDoesNotScrollAway) {
+    TextScreen screen;
+    ScreenStatusDisplay display(screen);
+    for (int n = 1; n <= 30; ++n) display.printLine("line " + std::to_string(n));
+    display.startProgress();
+    int row = screen.cursorRow();
+    EXPECT_EQ(row, 24);
+    display.showProgress(70, 100);
+    EXPECT_EQ(screen.text(24, 72, 77), " 100 %");
+    EXPECT_EQ(screen.trimmedRowText(23), "line 30");
+    display.printLine("");
+    EXPECT_EQ(screen.text(23, 72, 77), " 100 %");
+}
