@@ -1,4 +1,4 @@
-// The single-line input field of Part 1.3. Every key acts on the screen; on Enter the
+// The single-line input field. Every key acts on the screen; on Enter the
 // field is read back from the screen's cells, so the accepted text is what the strip shows.
 #pragma once
 

@@ -1,4 +1,4 @@
-// The interactive run of Part 1.1, from the title screen to "BOXTALLY session
+// The interactive run, from the title screen to "BOXTALLY session
 // completed.", against a TextScreen and a Keyboard: no terminal is needed, so a
 // whole session runs headless in a test.
 #pragma once
@@ -15,7 +15,7 @@
 
 namespace boxtally {
 
-// The six colours of the screen (Part 1.1).
+// The six colours of the screen.
 struct ColorScheme {
     int normalFg, normalBg;
     int highlightFg, highlightBg;

@@ -1,4 +1,4 @@
-// The report viewer of Part 1.4: a text file loaded into a table of at most 819 lines
+// The report viewer: a text file loaded into a table of at most 819 lines
 // of 80 characters, shown 24 lines at a time with a key bar on row 25.
 #pragma once
 

@@ -1,4 +1,4 @@
-// The screen kit of Part 1.2: the display detection, the keyboard flush, the title box
+// The screen kit: the display detection, the keyboard flush, the title box
 // with its shadow and the one-key yes/no prompt, on the TextScreen model.
 #pragma once
 
