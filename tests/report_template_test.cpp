@@ -184,7 +184,13 @@ TEST_P(ReportTemplateNumber, DirectCallWritesTheSame) {
                                                   << "\"";
 }
 
-INSTANTIATE_TEST_SUITE_P(ReportTemplateTable, ReportTemplateNumber, ::testing::ValuesIn(numberCases));
+// Shown in test names and failures as the field and the expected text.
+void PrintTo(const NumberCase& c, std::ostream* out) { *out << '"' << c.field << "\" -> \"" << c.written << '"'; }
+
+INSTANTIATE_TEST_SUITE_P(ReportTemplateTable, ReportTemplateNumber, ::testing::ValuesIn(numberCases),
+                         [](const ::testing::TestParamInfo<NumberCase>& paramInfo) {
+                             return "case" + std::to_string(paramInfo.index);
+                         });
 
 TEST(ReportTemplateNumberFit, LineKeepsTheTemplateWidthUnlessANumberOverflows) {
     // Every value from 0 to 9999 fits "####"; every one from -999 to -1 too.
