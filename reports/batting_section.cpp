@@ -65,13 +65,14 @@ void writeBattingLeaders(ReportChannel& report, const BattingLeaders& leaders,
 void runBattingSection(SectionContext& context, bool individual) {
     const std::string dataFile = context.statsBaseName + ".stb";
     TempFileGuard indexFile{std::string(indexFileName)};
-    buildSortIndex({dataFile, indexFile.path(), batterRecordLength, 5, playerKeyLength, context.sortMemory},
-                   context.display);
+    SortRequest sort{dataFile, indexFile.path(), batterRecordLength, 5, playerKeyLength, context.sortMemory};
+    sort.keepSortedRecords = true;
+    SortedRecordFile sorted = buildSortIndex(sort, context.display);
     context.display.printLine("Batter sort completed");
     context.display.printLine("Summarizing each batter...please wait!");
 
     BattingLeaders leaders;
-    PlayerRecords records(dataFile, batterRecordLength, indexFile.path());
+    PlayerRecords records(dataFile, batterRecordLength, indexFile.path(), std::move(sorted));
     ReportChannel& report = context.report;
     report.appendReport();
     if (individual) {

@@ -67,13 +67,14 @@ void writePitchingLeaders(ReportChannel& report, const PitchingLeaders& leaders,
 void runPitchingSection(SectionContext& context, bool individual) {
     const std::string dataFile = context.statsBaseName + ".stp";
     TempFileGuard indexFile{std::string(indexFileName)};
-    buildSortIndex({dataFile, indexFile.path(), pitcherRecordLength, 5, playerKeyLength, context.sortMemory},
-                   context.display);
+    SortRequest sort{dataFile, indexFile.path(), pitcherRecordLength, 5, playerKeyLength, context.sortMemory};
+    sort.keepSortedRecords = true;
+    SortedRecordFile sorted = buildSortIndex(sort, context.display);
     context.display.printLine("Pitcher sort completed");
     context.display.printLine("Summarizing each pitcher...please wait!");
 
     PitchingLeaders leaders;
-    PlayerRecords records(dataFile, pitcherRecordLength, indexFile.path());
+    PlayerRecords records(dataFile, pitcherRecordLength, indexFile.path(), std::move(sorted));
     ReportChannel& report = context.report;
     report.appendReport();
     if (individual) {

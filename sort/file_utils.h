@@ -38,6 +38,8 @@ public:
     int get() const { return fd_; }
     // Closes the file; throws FileFault::fromErrno naming it when that fails.
     void close();
+    // Hands the descriptor over: it is no longer closed here.
+    int release() { return std::exchange(fd_, -1); }
 
 private:
     int fd_;

@@ -17,6 +17,7 @@
 #include "platform/status_display.h"
 #include "platform/temp_files.h"
 #include "sort/file_utils.h"
+#include "sort/key_ranks.h"
 #include "sort/pass_merge.h"
 #include "sort/quick_sort_pass.h"
 
@@ -73,29 +74,78 @@ void validate(const SortRequest& request) {
     }
 }
 
-// Fills the elements of a pass (records first .. first + count - 1): each key as the
-// sort's buffer holds it (the bytes of a short last record beyond the end of the
-// file are blanks) and its slot. Gives the data file's pages back now and then.
-void loadPass(const RecordFile& data, std::size_t keyOffset, std::size_t keyLength, std::uint64_t first,
-              std::uint64_t count, std::uint8_t* elements, std::size_t stride) {
+// Ranks the keys of a pass (records first .. first + count - 1) as the sort's buffer
+// holds them (the bytes of a short last record beyond the end of the file are blanks)
+// and leaves each record's key id in ids. Gives the data file's pages back now and
+// then when asked to.
+void rankPass(const RecordFile& data, std::size_t keyOffset, std::size_t keyLength, std::uint64_t first,
+              std::uint64_t count, KeyRanker& ranker, std::uint32_t* ids, bool releasePages) {
+    ranker.clear();
     const std::uint8_t* bytes = data.bytes().data();
     const std::uint64_t byteLength = data.byteLength();
     const std::size_t recordLength = data.recordLength();
     const std::uint64_t releaseEvery = std::max<std::uint64_t>((std::uint64_t{8} << 20) / recordLength, 1);
+    std::uint8_t cut[bufferSlotSize];
     std::uint64_t at = (first - 1) * recordLength + keyOffset;
     for (std::uint64_t s = 0; s < count; ++s, at += recordLength) {
-        std::uint8_t* element = elements + s * stride;
         if (at + keyLength <= byteLength) {
-            std::memcpy(element, bytes + at, keyLength);
+            ids[s] = ranker.add(bytes + at);
         } else {
             std::size_t present = at < byteLength ? static_cast<std::size_t>(byteLength - at) : 0;
-            if (present > 0) std::memcpy(element, bytes + at, present);
-            std::memset(element + present, ' ', keyLength - present);
+            if (present > 0) std::memcpy(cut, bytes + at, present);
+            std::memset(cut + present, ' ', keyLength - present);
+            ids[s] = ranker.add(cut);
         }
-        setElementSlot(element, stride, static_cast<std::uint32_t>(s));
-        if ((s + 1) % releaseEvery == 0) data.releasePages();
+        if (releasePages && (s + 1) % releaseEvery == 0) data.releasePages();
     }
-    data.releasePages();
+}
+
+// What one pass leaves: its run of record numbers (the pass file) and, before a merge,
+// its records in key order with their slots (the merge's work file).
+struct PassOutput {
+    const RecordFile& data;
+    std::uint64_t first;      // record number of slot 0
+    int entryWidth;
+    std::uint8_t* run;        // room for the pass's index entries
+    int workFile;             // -1: one pass, no merge
+    std::vector<std::uint8_t>& workBlock;
+};
+
+template <typename Element>
+void sortPass(Element* elements, std::uint64_t count, const std::vector<std::uint32_t>& ranks,
+              const std::uint32_t* ids, int slotBits, const PassOutput& out, const std::string& passFile) {
+    for (std::uint64_t s = 0; s < count; ++s) {
+        elements[s] = static_cast<Element>(Element{ranks[ids[s]]} << slotBits | s);
+    }
+    quickSortPass(std::span<Element>(elements, count), slotBits);
+    const Element slotMask = static_cast<Element>((Element{1} << slotBits) - 1);
+    const auto width = static_cast<std::size_t>(out.entryWidth);
+    for (std::uint64_t i = 0; i < count; ++i) {
+        putIndexEntry(out.run + i * width, static_cast<std::uint32_t>(out.first + (elements[i] & slotMask)),
+                      out.entryWidth);
+    }
+    if (out.workFile < 0) return;
+    // The merge's elements: each record as read by number, then its slot.
+    const std::size_t recordLength = out.data.recordLength();
+    const std::size_t stride = recordLength + 4;
+    const std::size_t perBlock = out.workBlock.size() / stride;
+    constexpr std::uint64_t ahead = 8;
+    std::size_t filled = 0;
+    for (std::uint64_t i = 0; i < count; ++i) {
+        if (i + ahead < count) {
+            __builtin_prefetch(out.data.bytes().data() +
+                               ((out.first - 1) + (elements[i + ahead] & slotMask)) * recordLength);
+        }
+        const auto slot = static_cast<std::uint32_t>(elements[i] & slotMask);
+        std::uint8_t* element = out.workBlock.data() + filled * stride;
+        std::memcpy(element, out.data.record(out.first + slot).data(), recordLength);
+        setElementSlot(element, stride, slot);
+        if (++filled == perBlock) {
+            writeAll(out.workFile, out.workBlock.data(), filled * stride, passFile);
+            filled = 0;
+        }
+    }
+    writeAll(out.workFile, out.workBlock.data(), filled * stride, passFile);
 }
 
 void writePassFile(const std::string& name, const void* run, std::size_t size) {
@@ -122,7 +172,19 @@ int openWorkFile() {
 
 } // namespace
 
-void buildSortIndex(const SortRequest& request, StatusDisplay& display) {
+SortedRecordFile& SortedRecordFile::operator=(SortedRecordFile&& other) noexcept {
+    if (this != &other) {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = std::exchange(other.fd_, -1);
+    }
+    return *this;
+}
+
+SortedRecordFile::~SortedRecordFile() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+SortedRecordFile buildSortIndex(const SortRequest& request, StatusDisplay& display) {
     validate(request);
     const std::size_t keyOffset = static_cast<std::size_t>(request.keyStart - 1);
     const std::size_t keyLength = static_cast<std::size_t>(request.keyLength);
@@ -150,47 +212,43 @@ void buildSortIndex(const SortRequest& request, StatusDisplay& display) {
     display.printLine("Buffer will be REDIMed - 1 to" + consoleNumber(bufferRecords));
     display.printLine("There will be" + consoleNumber(static_cast<long long>(passCount)) + "pass(es).");
 
-    const std::size_t stride = sortElementStride(keyLength);
+    KeyRanker ranker(keyLength);
     std::optional<FileCloser> workFile;
+    std::optional<FileCloser> recordsFile;
     {
-        std::vector<std::uint8_t> elements(perPass * stride);
+        // The pass's key ids, then its elements when rank and slot fit in 32 bits.
+        std::vector<std::uint32_t> ids(perPass);
+        std::vector<std::uint64_t> wide;
         display.printLine("Buffer created OK");
         std::vector<std::uint8_t> run(perPass * static_cast<std::size_t>(width));
         display.printLine("Index created OK");
 
         cleanup.passFiles(passCount);
-        if (passCount > 1) workFile.emplace(openWorkFile(), passFileName(1));
-        // The one record whose key the file may cut short: the merge reads it by
-        // number, with zero bytes where the sort's buffer has blanks.
-        const bool lastKeyCut =
-            (recordCount - 1) * data.recordLength() + keyOffset + keyLength > data.byteLength();
-        std::uint64_t first = 1;
+        std::vector<std::uint8_t> workBlock;
+        if (passCount > 1) {
+            workFile.emplace(openWorkFile(), passFileName(1));
+            workBlock.resize(std::size_t{1} << 18);
+        }
+        PassOutput out{data, 1, width, run.data(), workFile ? workFile->get() : -1, workBlock};
         for (std::uint64_t p = 1; p <= passCount; ++p) {
             const std::uint64_t n = p < passCount ? perPass : lastPassCount;
             display.printLine("Records this pass  :" + consoleNumber(static_cast<long long>(n)));
             display.printLine("Loading pass number:" + consoleNumber(static_cast<long long>(p)));
-            loadPass(data, keyOffset, keyLength, first, n, elements.data(), stride);
+            rankPass(data, keyOffset, keyLength, out.first, n, ranker, ids.data(), passCount > 1);
             display.printLine("Sorting pass number:" + consoleNumber(static_cast<long long>(p)));
-            quickSortPass(elements.data(), n, stride, keyLength);
-            for (std::uint64_t i = 0; i < n; ++i) {
-                std::uint64_t record = first + elementSlot(elements.data() + i * stride, stride);
-                putIndexEntry(run.data() + i * static_cast<std::size_t>(width),
-                              static_cast<std::uint32_t>(record), width);
-            }
+            const std::vector<std::uint32_t>& ranks = ranker.ranks();
+            const int slotBits = bitsFor(n - 1);
+            const int rankBits = bitsFor(ranker.distinctCount() - 1);
             const std::string passFile = passFileName(p);
-            writePassFile(passFile, run.data(), n * static_cast<std::size_t>(width));
-            if (workFile) {
-                if (p == passCount && lastKeyCut) {
-                    for (std::uint64_t i = 0; i < n; ++i) {
-                        std::uint8_t* element = elements.data() + i * stride;
-                        if (elementSlot(element, stride) != n - 1) continue;
-                        std::memcpy(element, data.record(recordCount).data() + keyOffset, keyLength);
-                        break;
-                    }
-                }
-                writeAll(workFile->get(), elements.data(), n * stride, passFile);
+            if (slotBits + rankBits <= 32) {
+                sortPass(ids.data(), n, ranks, ids.data(), slotBits, out, passFile);
+            } else {
+                wide.resize(perPass);
+                sortPass(wide.data(), n, ranks, ids.data(), slotBits, out, passFile);
             }
-            first += n;
+            writePassFile(passFile, run.data(), n * static_cast<std::size_t>(width));
+            if (passCount > 1) data.releasePages();
+            out.first += n;
         }
     }
 
@@ -198,13 +256,18 @@ void buildSortIndex(const SortRequest& request, StatusDisplay& display) {
         MergeRequest merge;
         merge.indexFile = request.indexFile;
         merge.workFile = workFile->get();
-        merge.stride = stride;
+        merge.recordLength = data.recordLength();
+        merge.keyOffset = keyOffset;
         merge.keyLength = keyLength;
         merge.entryWidth = width;
         merge.passCounts.assign(passCount, perPass);
         merge.passCounts.back() = lastPassCount;
         merge.memoryBudget =
             static_cast<std::uint64_t>(std::max<std::int64_t>(bufferSize, std::int64_t{1} << 16));
+        if (request.keepSortedRecords) {
+            recordsFile.emplace(openWorkFile(), passFileName(1));
+            merge.recordsFile = recordsFile->get();
+        }
         mergePasses(merge, display);
         workFile->close();
         display.endProgress();
@@ -222,6 +285,10 @@ void buildSortIndex(const SortRequest& request, StatusDisplay& display) {
     }
     display.printLine("Erasing the work arrays...");
     cleanup.succeeded();
+    if (!recordsFile) return {};
+    SortedRecordFile sorted(recordsFile->get());
+    recordsFile->release();
+    return sorted;
 }
 
 } // namespace boxtally

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 namespace boxtally {
 
@@ -21,6 +22,27 @@ struct SortRequest {
     int keyStart = 1;  // 1-based position of the key's first byte
     int keyLength = 0;
     std::int64_t memoryFigure = 0;  // free memory the buffer is sized from
+    // After a merge, also leave the data file's records in index order (SortedRecordFile).
+    bool keepSortedRecords = false;
+};
+
+// The data file's records in index order, each as read by its number (the missing
+// bytes of a short last record are zeros), one after the other: what a merge leaves
+// when asked, in a file without a name, gone when closed. Not open after one pass,
+// where the caller reads the data file itself.
+class SortedRecordFile {
+public:
+    SortedRecordFile() = default;
+    explicit SortedRecordFile(int fd) : fd_(fd) {}
+    SortedRecordFile(SortedRecordFile&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+    SortedRecordFile& operator=(SortedRecordFile&& other) noexcept;
+    ~SortedRecordFile();
+
+    bool isOpen() const { return fd_ >= 0; }
+    int fd() const { return fd_; }
+
+private:
+    int fd_ = -1;
 };
 
 // Writes the index file: one little-endian signed record number (from 1) per record
@@ -30,7 +52,7 @@ struct SortRequest {
 // index file too when the sort stops on a fault; the caller registers the index file
 // for a signal (TempFileGuard), the sort registers only its pass files.
 // Throws FileFault on any file fault, and for a data file that holds no record.
-void buildSortIndex(const SortRequest& request, StatusDisplay& display);
+SortedRecordFile buildSortIndex(const SortRequest& request, StatusDisplay& display);
 
 // Width in bytes of one index entry for a data file of that many records.
 inline int indexEntryWidth(std::uint64_t recordCount) { return recordCount > 32767 ? 4 : 2; }

@@ -11,7 +11,6 @@
 #include "platform/file_fault.h"
 #include "platform/status_display.h"
 #include "sort/file_utils.h"
-#include "sort/quick_sort_pass.h"
 
 namespace boxtally {
 namespace {
@@ -71,7 +70,9 @@ std::uint32_t getIndexEntry(const std::uint8_t* at, int width) {
 
 void mergePasses(const MergeRequest& request, StatusDisplay& display) {
     const std::size_t passCount = request.passCounts.size();
-    const std::size_t stride = request.stride;
+    const std::size_t recordLength = request.recordLength;
+    const std::size_t stride = recordLength + 4;
+    const std::size_t keyOffset = request.keyOffset;
     const std::size_t keyLength = request.keyLength;
     const std::size_t width = static_cast<std::size_t>(request.entryWidth);
     std::uint64_t recordCount = 0;
@@ -114,7 +115,7 @@ void mergePasses(const MergeRequest& request, StatusDisplay& display) {
     // the heads would pick, in log P comparisons instead of P - 1.
     auto head = [&](std::uint32_t p) { return cursors[p].block + cursors[p].position * stride; };
     auto less = [&](std::uint32_t a, std::uint32_t b) {
-        int c = std::memcmp(head(a), head(b), keyLength);
+        int c = std::memcmp(head(a) + keyOffset, head(b) + keyOffset, keyLength);
         return c < 0 || (c == 0 && a < b);
     };
     std::vector<std::uint32_t> heap(passCount);
@@ -141,6 +142,10 @@ void mergePasses(const MergeRequest& request, StatusDisplay& display) {
 
     std::vector<std::uint8_t> out((std::size_t{1} << 16) * width);
     std::size_t filled = 0;
+    const bool withRecords = request.recordsFile >= 0;
+    std::vector<std::uint8_t> records(withRecords ? (std::size_t{1} << 12) * recordLength : 0);
+    std::size_t recordsFilled = 0;
+    const std::string recordsName = passFileName(1);
     for (std::uint64_t k = 1; k <= recordCount; ++k) {
         if (k % 256 == 0 || k == recordCount) showMergeProgress(display, k, recordCount);
         const std::uint32_t chosen = heap.front();
@@ -155,6 +160,14 @@ void mergePasses(const MergeRequest& request, StatusDisplay& display) {
             writeAll(index.get(), out.data(), filled, request.indexFile);
             filled = 0;
         }
+        if (withRecords) {
+            std::memcpy(records.data() + recordsFilled, head(chosen), recordLength);
+            recordsFilled += recordLength;
+            if (recordsFilled == records.size()) {
+                writeAll(request.recordsFile, records.data(), recordsFilled, recordsName);
+                recordsFilled = 0;
+            }
+        }
         if (--cursor.left == 0) {
             heap.front() = heap.back();
             heap.pop_back();
@@ -166,6 +179,7 @@ void mergePasses(const MergeRequest& request, StatusDisplay& display) {
     }
     writeAll(index.get(), out.data(), filled, request.indexFile);
     index.close();
+    if (withRecords) writeAll(request.recordsFile, records.data(), recordsFilled, recordsName);
 }
 
 } // namespace boxtally

@@ -17,23 +17,34 @@ std::string passFileName(std::uint64_t pass);
 void putIndexEntry(std::uint8_t* at, std::uint32_t value, int width);
 std::uint32_t getIndexEntry(const std::uint8_t* at, int width);
 
-// Besides its pass file, every pass leaves its sorted elements (sort/quick_sort_pass.h)
-// in one unnamed work file, pass after pass: the key as the merge compares it (read
-// by record number: the missing bytes of a short last record are zeros) and the
-// slot. So the merge reads its heads in order, in blocks, and never the data file.
+// Besides its pass file, every pass leaves its records in key order in one unnamed
+// work file, pass after pass: each record as read by number (the missing bytes of a
+// short last record are zeros: the key as the merge compares it) followed by its slot
+// (4 bytes). So the merge reads its heads in order, in blocks, and never the data file.
+// The slot at the end of a work file element of stride bytes.
+inline std::uint32_t elementSlot(const std::uint8_t* element, std::size_t stride) {
+    return getIndexEntry(element + stride - 4, 4);
+}
+inline void setElementSlot(std::uint8_t* element, std::size_t stride, std::uint32_t slot) {
+    putIndexEntry(element + stride - 4, slot, 4);
+}
+
 struct MergeRequest {
     std::string indexFile;
     int workFile = -1; // open for reading, the elements of pass 1, 2, ...
-    std::size_t stride = 32;
+    std::size_t recordLength = 0;
+    std::size_t keyOffset = 0;
     std::size_t keyLength = 0;
     int entryWidth = 2;
     std::vector<std::uint64_t> passCounts; // records of pass 1, 2, ... (each at least 1)
     std::uint64_t memoryBudget = 0;        // bytes for the heads' blocks (one element each at least)
+    int recordsFile = -1; // when open: receives the records in index order
 };
 
 // Writes the index file from its first byte, without cutting it: each entry is the
 // head with the smallest key (bytes compared as unsigned values), the lowest-numbered
-// pass first among equal keys. Shows the merge lines and the progress bar; does not
+// pass first among equal keys; and the records in that order to the records file when
+// there is one. Shows the merge lines and the progress bar; does not
 // end the progress line. Throws FileFault.
 void mergePasses(const MergeRequest& request, StatusDisplay& display);
 

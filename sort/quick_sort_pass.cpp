@@ -1,7 +1,7 @@
+// The pass sort over compact (rank, slot) elements: the middle-pivot Hoare quicksort,
+// step for step, with whole-number comparisons in place of key comparisons.
 #include "sort/quick_sort_pass.h"
 
-#include <cstring>
-#include <stdexcept>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -9,49 +9,52 @@
 namespace boxtally {
 namespace {
 
-template <std::size_t Stride>
-void sortElements(std::uint8_t* elements, std::size_t count, std::size_t keyLength) {
-    // Positions are counted from 1: at(1) is the first element.
-    auto at = [elements](std::ptrdiff_t position) {
-        return elements + (position - 1) * static_cast<std::ptrdiff_t>(Stride);
-    };
-    auto swap = [](std::uint8_t* a, std::uint8_t* b) {
-        alignas(16) std::uint8_t held[Stride];
-        std::memcpy(held, a, Stride);
-        std::memcpy(a, b, Stride);
-        std::memcpy(b, held, Stride);
-    };
+// Ranges shorter than this are partitioned without first looking for equal ranks.
+constexpr std::ptrdiff_t equalRangeCheckFrom = 8;
 
+template <typename Element>
+bool ranksAllEqual(const Element* first, const Element* last, Element slotMask) {
+    const Element rank = *first | slotMask;
+    for (const Element* e = first; e <= last; ++e) {
+        if ((*e | slotMask) != rank) return false;
+    }
+    return true;
+}
+
+template <typename Element>
+void sortElements(Element* a, std::size_t count, int slotBits) {
+    const Element slotMask =
+        slotBits >= static_cast<int>(8 * sizeof(Element)) ? ~Element{0} : (Element{1} << slotBits) - 1;
     std::vector<std::pair<std::ptrdiff_t, std::ptrdiff_t>> pending;
-    pending.reserve(count / 10 + 6);
-    std::ptrdiff_t low = 1;
-    std::ptrdiff_t high = static_cast<std::ptrdiff_t>(count);
+    std::ptrdiff_t low = 0;
+    std::ptrdiff_t high = static_cast<std::ptrdiff_t>(count) - 1;
     for (;;) {
-        // Step 2: partition low..high around the element in the middle.
         std::ptrdiff_t mid = (low + high) / 2;
-        std::ptrdiff_t i = low;
-        std::ptrdiff_t j = high;
-        do {
-            // Step 3: the pivot is read again from position mid, which follows it.
-            const std::uint8_t* pivot = at(mid);
-            while (std::memcmp(at(i), pivot, keyLength) < 0) ++i;
-            while (std::memcmp(at(j), pivot, keyLength) > 0) --j;
-            if (j >= i) {
-                if (j > i) {
-                    swap(at(i), at(j));
-                    if (i == mid) {
-                        mid = j;
-                    } else if (j == mid) {
-                        mid = i;
-                    }
+        const Element pivot = a[mid];
+        if (high - low + 1 >= equalRangeCheckFrom && ((a[low] ^ pivot) | (a[high] ^ pivot)) <= slotMask &&
+            ranksAllEqual(a + low, a + high, slotMask)) {
+            layOutEqualRange(a + low, static_cast<std::size_t>(high - low + 1));
+        } else {
+            // The pivot's element keeps its rank wherever the swaps take it: an element
+            // is below the pivot when it is below the pivot's rank with slot 0, above it
+            // when it is above the pivot's rank with every slot bit set.
+            const Element below = pivot & ~slotMask;
+            const Element above = pivot | slotMask;
+            std::ptrdiff_t i = low;
+            std::ptrdiff_t j = high;
+            do {
+                while (a[i] < below) ++i;
+                while (a[j] > above) --j;
+                if (j >= i) {
+                    if (j > i) std::swap(a[i], a[j]);
+                    ++i;
+                    --j;
                 }
-                ++i;
-                --j;
-            }
-        } while (j >= i);
-        if (i < high) pending.emplace_back(i, high);
-        high = j;
-        if (j > low) continue;
+            } while (j >= i);
+            if (i < high) pending.emplace_back(i, high);
+            high = j;
+            if (j > low) continue;
+        }
         if (pending.empty()) return;
         std::tie(low, high) = pending.back();
         pending.pop_back();
@@ -60,20 +63,12 @@ void sortElements(std::uint8_t* elements, std::size_t count, std::size_t keyLeng
 
 } // namespace
 
-std::size_t sortElementStride(std::size_t keyLength) {
-    if (keyLength + 4 <= 32) return 32;
-    if (keyLength + 4 <= 64) return 64;
-    return 72;
+void quickSortPass(std::span<std::uint32_t> elements, int slotBits) {
+    if (!elements.empty()) sortElements(elements.data(), elements.size(), slotBits);
 }
 
-void quickSortPass(std::uint8_t* elements, std::size_t count, std::size_t stride, std::size_t keyLength) {
-    if (count == 0) return;
-    switch (stride) {
-    case 32: sortElements<32>(elements, count, keyLength); break;
-    case 64: sortElements<64>(elements, count, keyLength); break;
-    case 72: sortElements<72>(elements, count, keyLength); break;
-    default: throw std::invalid_argument("sort element stride");
-    }
+void quickSortPass(std::span<std::uint64_t> elements, int slotBits) {
+    if (!elements.empty()) sortElements(elements.data(), elements.size(), slotBits);
 }
 
 } // namespace boxtally

@@ -4,30 +4,41 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
 namespace boxtally {
 
-// A pass's records are sorted as elements of a fixed size, side by side: the key
-// bytes first, the record's slot (its position in the pass, from 0) in the last 4
-// bytes. Keeping the key inline lets the partitioning scan memory in order.
-std::size_t sortElementStride(std::size_t keyLength);
-
-inline std::uint32_t elementSlot(const std::uint8_t* element, std::size_t stride) {
-    return static_cast<std::uint32_t>(element[stride - 4]) |
-           static_cast<std::uint32_t>(element[stride - 3]) << 8 |
-           static_cast<std::uint32_t>(element[stride - 2]) << 16 |
-           static_cast<std::uint32_t>(element[stride - 1]) << 24;
-}
-inline void setElementSlot(std::uint8_t* element, std::size_t stride, std::uint32_t slot) {
-    element[stride - 4] = static_cast<std::uint8_t>(slot);
-    element[stride - 3] = static_cast<std::uint8_t>(slot >> 8);
-    element[stride - 2] = static_cast<std::uint8_t>(slot >> 16);
-    element[stride - 1] = static_cast<std::uint8_t>(slot >> 24);
+// A pass's records are sorted as compact elements: the rank of the record's key (a
+// whole number that orders as the keys do, equal for equal keys) in the high bits and
+// the record's slot (its position in the pass, from 0) in the low slotBits bits. Only
+// the ranks are compared, so the elements end exactly where the classic quicksort
+// over the keys themselves leaves the records, equal keys included.
+inline int bitsFor(std::uint64_t largest) {
+    int bits = 0;
+    while (bits < 64 && (largest >> bits) != 0) ++bits;
+    return bits;
 }
 
-// Orders the count elements by their keys (keyLength bytes compared as unsigned
-// values, memcmp) with the classic middle-pivot quicksort: records with equal keys
-// end where its partitioning leaves them. stride is sortElementStride(keyLength).
-void quickSortPass(std::uint8_t* elements, std::size_t count, std::size_t stride, std::size_t keyLength);
+// Orders the elements by rank with the classic middle-pivot quicksort: records with
+// equal keys end where its partitioning leaves them. A range whose ranks are all equal
+// is laid out at once in the order the partitioning would give it.
+void quickSortPass(std::span<std::uint32_t> elements, int slotBits);
+void quickSortPass(std::span<std::uint64_t> elements, int slotBits);
+
+// The order the partitioning leaves a range of equal keys in: the range reversed,
+// then each half (the middle element of an odd range stays) laid out the same way.
+template <typename Element>
+void layOutEqualRange(Element* first, std::size_t count) {
+    while (count > 1) {
+        for (Element *a = first, *b = first + count - 1; a < b; ++a, --b) {
+            Element held = *a;
+            *a = *b;
+            *b = held;
+        }
+        const std::size_t half = count / 2;
+        layOutEqualRange(first + (count - half), half);
+        count = half;
+    }
+}
 
 } // namespace boxtally

@@ -1,4 +1,4 @@
-// Reads a sort index file from its start, one record number at a time.
+// Reads a sort index file from its start, one record number or one block at a time.
 #pragma once
 
 #include <cstdint>
@@ -20,6 +20,10 @@ public:
     // a record that is not in the data file.
     std::uint64_t next();
 
+    // Up to `count` next record numbers into `into` (checked as next() checks them);
+    // returns how many, fewer only at the end of the index.
+    std::size_t nextBlock(std::uint32_t* into, std::size_t count);
+
 private:
     void refill();
 
@@ -30,6 +34,7 @@ private:
     std::vector<std::uint8_t> buffer_;
     std::size_t position_ = 0;
     std::size_t filled_ = 0;
+    std::uint64_t delivered_ = 0;
 };
 
 }  // namespace boxtally

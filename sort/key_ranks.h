@@ -1,0 +1,40 @@
+// Ranks of the keys of one sort pass: whole numbers that order as the keys do (bytes
+// compared as unsigned values), equal for byte-equal keys, counted from 0.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace boxtally {
+
+class KeyRanker {
+public:
+    explicit KeyRanker(std::size_t keyLength);
+
+    // Forgets the keys of the previous pass.
+    void clear();
+
+    // Notes one key and returns its id: distinct keys get ids from 0 in the order in
+    // which they first come.
+    std::uint32_t add(const std::uint8_t* key);
+
+    std::size_t distinctCount() const { return count_; }
+
+    // After the pass's last key: the rank of each id.
+    const std::vector<std::uint32_t>& ranks();
+
+private:
+    std::uint64_t hashOf(const std::uint8_t* key) const;
+    bool sameKey(const std::uint8_t* stored, const std::uint8_t* key) const;
+    void grow();
+
+    std::size_t keyLength_;
+    std::size_t count_ = 0;
+    std::vector<std::uint8_t> keys_;       // the distinct keys, by id
+    std::vector<std::uint64_t> slots_;     // hash table: hash's high half, then id + 1; 0 is free
+    std::vector<std::uint32_t> ranks_;     // by id
+    std::vector<std::uint32_t> order_;     // ids in key order
+};
+
+} // namespace boxtally

@@ -1,0 +1,147 @@
+// The pass sort over ranked elements against the plain quicksort it stands for, and
+// the key ranks it sorts by.
+#include "sort/quick_sort_pass.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <random>
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "sort/key_ranks.h"
+
+namespace boxtally {
+namespace {
+
+// The middle-pivot Hoare quicksort over plain (rank, slot) pairs, comparing ranks
+// only, with the pivot followed through its swaps: the order the pass sort must give.
+std::vector<std::uint64_t> referenceOrder(const std::vector<std::uint64_t>& ranks) {
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> a;
+    for (std::size_t s = 0; s < ranks.size(); ++s) a.emplace_back(ranks[s], s);
+    std::vector<std::pair<std::ptrdiff_t, std::ptrdiff_t>> stack;
+    std::ptrdiff_t low = 0;
+    std::ptrdiff_t high = static_cast<std::ptrdiff_t>(a.size()) - 1;
+    for (;;) {
+        std::ptrdiff_t mid = (low + high) / 2;
+        std::ptrdiff_t i = low;
+        std::ptrdiff_t j = high;
+        do {
+            while (a[i].first < a[mid].first) ++i;
+            while (a[j].first > a[mid].first) --j;
+            if (j >= i) {
+                if (j > i) {
+                    std::swap(a[i], a[j]);
+                    if (i == mid) {
+                        mid = j;
+                    } else if (j == mid) {
+                        mid = i;
+                    }
+                }
+                ++i;
+                --j;
+            }
+        } while (j >= i);
+        if (i < high) stack.emplace_back(i, high);
+        high = j;
+        if (j > low) continue;
+        if (stack.empty()) break;
+        std::tie(low, high) = stack.back();
+        stack.pop_back();
+    }
+    std::vector<std::uint64_t> slots;
+    for (const auto& element : a) slots.push_back(element.second);
+    return slots;
+}
+
+template <typename Element>
+std::vector<std::uint64_t> passOrder(const std::vector<std::uint64_t>& ranks, int slotBits) {
+    std::vector<Element> elements;
+    for (std::size_t s = 0; s < ranks.size(); ++s) elements.push_back(static_cast<Element>(ranks[s] << slotBits | s));
+    quickSortPass(std::span<Element>(elements), slotBits);
+    std::vector<std::uint64_t> slots;
+    for (Element e : elements) slots.push_back(e & ((Element{1} << slotBits) - 1));
+    return slots;
+}
+
+TEST(QuickSortPass, GivesThePlainQuicksortsOrderForEveryShapeOfInput) {
+    std::mt19937_64 random(7);
+    struct Shape {
+        const char* name;
+        std::size_t count;
+        std::uint64_t distinct; // ranks drawn from 0 .. distinct - 1
+    };
+    const Shape shapes[] = {{"one", 1, 1},           {"two equal", 2, 1},     {"all equal", 1000, 1},
+                            {"two ranks", 999, 2},   {"few ranks", 5000, 7},  {"players", 20000, 1200},
+                            {"mostly distinct", 4096, 1u << 20}, {"small mixed", 37, 5}};
+    for (const Shape& shape : shapes) {
+        std::vector<std::uint64_t> ranks(shape.count);
+        for (auto& rank : ranks) rank = random() % shape.distinct;
+        const int slotBits = bitsFor(shape.count - 1);
+        const std::vector<std::uint64_t> expected = referenceOrder(ranks);
+        EXPECT_EQ(passOrder<std::uint64_t>(ranks, slotBits), expected) << shape.name;
+        if (bitsFor(shape.distinct - 1) + slotBits <= 32) {
+            EXPECT_EQ(passOrder<std::uint32_t>(ranks, slotBits), expected) << shape.name;
+        }
+    }
+    // Runs of equal ranks in order, reversed, and ranks wider than 32 bits.
+    std::vector<std::uint64_t> ascending, descending, wide;
+    for (std::uint64_t s = 0; s < 3000; ++s) {
+        ascending.push_back(s / 100);
+        descending.push_back(29 - s / 100);
+        wide.push_back((random() % 3) << 40 | s / 300);
+    }
+    EXPECT_EQ(passOrder<std::uint32_t>(ascending, 12), referenceOrder(ascending));
+    EXPECT_EQ(passOrder<std::uint32_t>(descending, 12), referenceOrder(descending));
+    EXPECT_EQ(passOrder<std::uint64_t>(wide, 12), referenceOrder(wide));
+}
+
+TEST(QuickSortPass, EqualRangeLayoutIsThePartitioningsOrder) {
+    for (std::size_t count = 1; count <= 70; ++count) {
+        std::vector<std::uint64_t> slots(count);
+        for (std::size_t s = 0; s < count; ++s) slots[s] = s;
+        layOutEqualRange(slots.data(), count);
+        EXPECT_EQ(slots, referenceOrder(std::vector<std::uint64_t>(count, 0))) << count;
+    }
+}
+
+TEST(KeyRanker, EqualKeysShareAnIdAndRanksOrderAsTheBytes) {
+    for (std::size_t keyLength : {0u, 5u, 28u, 64u}) {
+        KeyRanker ranker(keyLength);
+        std::mt19937 random(static_cast<unsigned>(keyLength));
+        for (int pass = 0; pass < 2; ++pass) { // the second pass starts afresh
+            ranker.clear();
+            std::vector<std::string> keys;
+            std::vector<std::uint32_t> ids;
+            for (int k = 0; k < 6000; ++k) {
+                // Few distinct bytes, so that keys repeat; 0x80 and above order after letters.
+                std::string key(keyLength, 'A');
+                for (char& c : key) c = static_cast<char>("aAzZ \x80\xff"[random() % 7]);
+                if (keyLength > 3) key.replace(0, 3, std::to_string(random() % 3000).substr(0, 3));
+                keys.push_back(key);
+                ids.push_back(ranker.add(reinterpret_cast<const std::uint8_t*>(key.data())));
+            }
+            const std::vector<std::uint32_t> ranks = ranker.ranks();
+            std::vector<std::string> distinct = keys;
+            std::sort(distinct.begin(), distinct.end(), [](const std::string& a, const std::string& b) {
+                return std::memcmp(a.data(), b.data(), a.size()) < 0;
+            });
+            distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
+            ASSERT_EQ(ranker.distinctCount(), distinct.size()) << keyLength;
+            for (std::size_t k = 0; k < keys.size(); ++k) {
+                const auto expectedRank = std::lower_bound(distinct.begin(), distinct.end(), keys[k],
+                                                           [](const std::string& a, const std::string& b) {
+                                                               return std::memcmp(a.data(), b.data(), a.size()) < 0;
+                                                           }) - distinct.begin();
+                ASSERT_EQ(ranks[ids[k]], static_cast<std::uint32_t>(expectedRank)) << keyLength << " " << k;
+            }
+        }
+    }
+}
+
+} // namespace
+} // namespace boxtally
