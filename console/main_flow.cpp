@@ -58,11 +58,11 @@ private:
         return askYesNo(screen_, keyboard_, scheme_.highlightFg, scheme_.highlightBg, scheme_.normalFg,
                         scheme_.normalBg, "Y");
     }
-    // Steps 4 to 13: the title screen until a game results file is found; nothing when
+    // The title screen until a game results file is found; nothing when
     // the field was left empty.
     std::optional<std::string> askStatsBaseName();
     void showTitleScreen();
-    // Steps 17 and 18 for one section: sets skip and individual.
+    // The one or two questions of a section: set skip and individual.
     void askSection(std::string_view question, std::string_view leadersQuestion, bool& skip, bool& individual);
     void runSections(ReportChannel& channel);
     void endNotice();

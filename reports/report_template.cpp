@@ -108,7 +108,7 @@ void appendExponentForm(DecimalDigits dec, bool negative, int n, int d, bool has
     out.append(buffer, static_cast<std::size_t>(p - buffer));
 }
 
-// Steps 2 to 5 of the numeric field rules for a magnitude given as digits. The
+// Rounding, fitting and the overflow forms of a number given as its digits. The
 // field's text is sized first and written in place: one growth of `out` per field.
 void appendNumber(const DecimalDigits& exact, bool negative, int n, int d, bool hasPoint,
                   std::string& out) {
