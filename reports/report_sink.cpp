@@ -2,10 +2,12 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sstream>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -67,8 +69,13 @@ public:
     void abandon() noexcept override {}
 };
 
-// The print spooler: one process for the whole report, fed through a pipe, so that
-// however often the sections open and close the channel the report is one job.
+// The print spooler: the report is gathered in an anonymous in-memory file and handed
+// to one spooler process, as its standard input, when the run finishes. However often
+// the sections open and close the channel the report is one job, and a run that stops
+// half-way sends nothing: a spooler fed while the report is made would have to be
+// killed with its job half-made (CUPS then keeps that job queued, empty, for a quarter
+// of an hour), and it would sit on an idle connection while the keeper answers the
+// section questions. The spooler holds each job until it is complete anyway.
 class PrinterSink : public ReportSink {
 public:
     explicit PrinterSink(std::string command) : command_(std::move(command)) {
@@ -79,28 +86,23 @@ public:
     ~PrinterSink() override { abandon(); }
 
     void open(bool) override {
-        if (pid_ > 0) return;
-        start();
+        if (report_ >= 0) return;
+        // A missing spooler is named before the run does any work.
+        if (int problem = commandProblem(); problem != 0) throw notAvailable(problem);
+        report_ = ::memfd_create("boxtally-report", MFD_CLOEXEC);
+        if (report_ < 0) throw FileFault::fromErrno(errno, name());
     }
-    void write(std::string_view bytes) override {
-        try {
-            writeAll(pipe_, bytes, name());
-        } catch (const FileFault&) {
-            // A pipe write fails only when the spooler has stopped reading.
-            std::string said = stopAndCollect();
-            throw FileFault("Printer not ready: " + name() + " stopped reading the report" +
-                            (said.empty() ? "" : ": " + said));
-        }
-    }
+    void write(std::string_view bytes) override { writeAll(report_, bytes, name()); }
     void close() override {}
     void finish() override {
-        if (pid_ <= 0) return;
-        ::close(pipe_);
-        pipe_ = -1;
+        if (report_ < 0) return;
+        start();
         int status = 0;
         while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
         }
         pid_ = -1;
+        ::close(report_);
+        report_ = -1;
         std::string said = readOutput();
         if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return;
         std::string how = WIFEXITED(status) ? "exit status " + std::to_string(WEXITSTATUS(status))
@@ -109,8 +111,6 @@ public:
                         (said.empty() ? "" : ": " + said));
     }
     void abandon() noexcept override {
-        if (pipe_ >= 0) ::close(pipe_);
-        pipe_ = -1;
         if (pid_ > 0) {
             ::kill(pid_, SIGTERM);
             int status = 0;
@@ -118,6 +118,8 @@ public:
             }
         }
         pid_ = -1;
+        if (report_ >= 0) ::close(report_);
+        report_ = -1;
         if (output_ >= 0) ::close(output_);
         output_ = -1;
     }
@@ -125,16 +127,44 @@ public:
 private:
     std::string name() const { return "printer (" + arguments_.front() + ")"; }
 
+    // Looks for the command as posix_spawnp will: 0 when it is there, else ENOENT (not
+    // found) or EACCES (found, but not a program this user may run).
+    int commandProblem() const {
+        const std::string& command = arguments_.front();
+        auto check = [](const std::string& candidate) {
+            struct stat info {};
+            if (::stat(candidate.c_str(), &info) != 0 || S_ISDIR(info.st_mode)) return ENOENT;
+            return ::access(candidate.c_str(), X_OK) == 0 ? 0 : EACCES;
+        };
+        if (command.find('/') != std::string::npos) return check(command);
+        const char* path = std::getenv("PATH");
+        std::string folders = path ? path : "/bin:/usr/bin";
+        int problem = ENOENT;
+        for (std::size_t from = 0;;) {
+            std::size_t colon = folders.find(':', from);
+            std::string folder = folders.substr(from, colon == std::string::npos ? std::string::npos : colon - from);
+            int found = check((folder.empty() ? "." : folder) + "/" + command);
+            if (found == 0) return 0;
+            if (found == EACCES) problem = EACCES;
+            if (colon == std::string::npos) return problem;
+            from = colon + 1;
+        }
+    }
+
+    FileFault notAvailable(int problem) const {
+        return FileFault::of(problem == ENOENT ? "Printer not available (no such command)" : "Printer not available",
+                             arguments_.front());
+    }
+
     void start() {
         // The spooler's own chatter ("request id is ...") must not reach the screen;
         // it is kept and shown only when the job fails.
         output_ = ::memfd_create("boxtally-spooler", MFD_CLOEXEC);
         if (output_ < 0) throw FileFault::fromErrno(errno, name());
-        int fds[2];
-        if (::pipe2(fds, O_CLOEXEC) != 0) throw FileFault::fromErrno(errno, name());
+        if (::lseek(report_, 0, SEEK_SET) != 0) throw FileFault::fromErrno(errno, name());
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, fds[0], STDIN_FILENO);
+        posix_spawn_file_actions_adddup2(&actions, report_, STDIN_FILENO);
         posix_spawn_file_actions_adddup2(&actions, output_, STDOUT_FILENO);
         posix_spawn_file_actions_adddup2(&actions, output_, STDERR_FILENO);
         std::vector<char*> argv;
@@ -143,27 +173,8 @@ private:
         pid_t pid = -1;
         int failed = ::posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
         posix_spawn_file_actions_destroy(&actions);
-        ::close(fds[0]);
-        if (failed != 0) {
-            ::close(fds[1]);
-            throw FileFault::of(failed == ENOENT ? "Printer not available (no such command)"
-                                                 : "Printer not available",
-                                arguments_.front());
-        }
+        if (failed != 0) throw notAvailable(failed);
         pid_ = pid;
-        pipe_ = fds[1];
-    }
-
-    std::string stopAndCollect() {
-        if (pipe_ >= 0) ::close(pipe_);
-        pipe_ = -1;
-        if (pid_ > 0) {
-            int status = 0;
-            while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
-            }
-        }
-        pid_ = -1;
-        return readOutput();
     }
 
     std::string readOutput() {
@@ -192,8 +203,8 @@ private:
     std::string command_;
     std::vector<std::string> arguments_;
     pid_t pid_ = -1;
-    int pipe_ = -1;
-    int output_ = -1;
+    int report_ = -1;  // the report gathered so far
+    int output_ = -1;  // what the spooler said
 };
 
 }  // namespace

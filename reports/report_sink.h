@@ -14,7 +14,7 @@ public:
     virtual ~ReportSink() = default;
     virtual void open(bool replace) = 0;  // replace: start empty; else add at the end
     virtual void write(std::string_view bytes) = 0;
-    virtual void close() = 0;   // everything written has reached the destination
+    virtual void close() = 0;   // a file holds everything written; the printer waits for finish()
     virtual void finish() = 0;  // end of the run's use of the destination
     virtual void abandon() noexcept = 0;
 };
