@@ -25,7 +25,9 @@ RecordFile::RecordFile(const std::string& path, std::size_t recordLength)
     : path_(path), recordLength_(recordLength), padded_(recordLength) {
     // Files copied from a PC come in any letter case: the name is looked up ignoring it.
     const std::string onDisk = findExisting(path).value_or(path);
-    int fd = ::open(onDisk.c_str(), O_RDONLY | O_CLOEXEC);
+    // Without O_NONBLOCK a pipe in the file's place would hold the run until someone
+    // writes to it; it is refused below as not a regular file.
+    int fd = ::open(onDisk.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) throw FileFault::fromErrno(errno, path);
     struct stat info {};
     if (::fstat(fd, &info) != 0) {
