@@ -26,6 +26,14 @@ constexpr std::string_view averageRowUpToOne =
 constexpr std::string_view averageRowAboveOne =
     "\\                          \\ #.###   \\                          \\ ####";
 
+// A batter's season: the twelve counts of his records summed, in record order.
+using BattingTotals = std::array<long long, BatterRecord::countCount>;
+
+void addBatterRecord(BattingTotals& totals, std::span<const std::uint8_t> record) {
+    const std::uint8_t* counts = record.data() + 32;
+    for (int i = 0; i < BatterRecord::countCount; ++i) totals[i] += readInt16(counts + 2 * i);
+}
+
 struct BattingLeaders {
     RealLeaders average;
     CountLeaders runs, hits, doubles, triples, homeRuns, runsBattedIn, walks, stolenBases;
@@ -66,13 +74,14 @@ void runBattingSection(SectionContext& context, bool individual) {
     const std::string dataFile = context.statsBaseName + ".stb";
     TempFileGuard indexFile{std::string(indexFileName)};
     SortRequest sort{dataFile, indexFile.path(), batterRecordLength, 5, playerKeyLength, context.sortMemory};
-    sort.keepSortedRecords = true;
-    SortedRecordFile sorted = buildSortIndex(sort, context.display);
+    sort.keepSortedOrder = true;
+    SortedOrder order = buildSortIndex(sort, context.display);
     context.display.printLine("Batter sort completed");
     context.display.printLine("Summarizing each batter...please wait!");
 
     BattingLeaders leaders;
-    PlayerRecords records(dataFile, batterRecordLength, indexFile.path(), std::move(sorted));
+    PlayerTotals<BattingTotals> players(dataFile, batterRecordLength, indexFile.path(), std::move(order),
+                                        addBatterRecord);
     ReportChannel& report = context.report;
     report.appendReport();
     if (individual) {
@@ -83,23 +92,18 @@ void runBattingSection(SectionContext& context, bool individual) {
     TeamName previousTeam{};
     bool haveTeam = false;
     const int minAtBats = context.thresholds.minAtBats;
-    for (;;) {
+    PlayerKey key;
+    BattingTotals totals;
+    while (players.next(key, totals)) {
         using C = BatterRecord::Count;
-        std::array<long long, BatterRecord::countCount> totals{};
-        std::span<const std::uint8_t> first = records.current();
-        if (!haveTeam || !std::equal(previousTeam.begin(), previousTeam.end(), first.begin() + playerKeyOffset)) {
-            std::copy_n(first.begin() + playerKeyOffset, teamNameLength, previousTeam.begin());
+        if (!haveTeam || !std::equal(previousTeam.begin(), previousTeam.end(), key.begin())) {
+            std::copy_n(key.begin(), teamNameLength, previousTeam.begin());
             haveTeam = true;
             if (individual) {
                 report.writeLine("");
                 report.writeLine(asText(previousTeam));
             }
         }
-        const PlayerKey key = keyOf(first);
-        records.sumPlayer(key, [&](std::span<const std::uint8_t> record) {
-            BatterRecord batter = BatterRecord::decode(record);
-            for (int i = 0; i < C::countCount; ++i) totals[i] += batter.counts[i];
-        });
         float average = totals[C::atBats] != 0
                             ? static_cast<float>(static_cast<double>(totals[C::hits]) /
                                                  static_cast<double>(totals[C::atBats]))
@@ -122,7 +126,7 @@ void runBattingSection(SectionContext& context, bool individual) {
         leaders.runsBattedIn.offerLeader(totals[C::runsBattedIn], key);
         leaders.walks.offerLeader(totals[C::walks], key);
         leaders.stolenBases.offerLeader(totals[C::stolenBases], key);
-        if (escapeRequested(context.keyboard) || records.done()) break;
+        if (escapeRequested(context.keyboard)) break;
     }
     writeBattingLeaders(report, leaders, context.thresholds);
     report.closeReport();

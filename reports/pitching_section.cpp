@@ -30,6 +30,20 @@ struct PitchingTotals {
               strikeOuts = 0, wins = 0, losses = 0, saves = 0;
 };
 
+void addPitcherRecord(PitchingTotals& totals, std::span<const std::uint8_t> record) {
+    PitcherRecord pitcher = PitcherRecord::decode(record);
+    totals.inningsWhole += pitcher.inningsWhole;
+    totals.inningsThirds += pitcher.inningsThirds;
+    totals.runs += pitcher.runs;
+    totals.earnedRuns += pitcher.earnedRuns;
+    totals.hits += pitcher.hits;
+    totals.walks += pitcher.walks;
+    totals.strikeOuts += pitcher.strikeOuts;
+    totals.wins += pitcher.decision == 'W';
+    totals.losses += pitcher.decision == 'L';
+    totals.saves += pitcher.decision == 'S';
+}
+
 struct PitchingLeaders {
     RealLeaders innings;
     RealLeaders era{LeaderOrder::ascending, eraStart};
@@ -68,13 +82,14 @@ void runPitchingSection(SectionContext& context, bool individual) {
     const std::string dataFile = context.statsBaseName + ".stp";
     TempFileGuard indexFile{std::string(indexFileName)};
     SortRequest sort{dataFile, indexFile.path(), pitcherRecordLength, 5, playerKeyLength, context.sortMemory};
-    sort.keepSortedRecords = true;
-    SortedRecordFile sorted = buildSortIndex(sort, context.display);
+    sort.keepSortedOrder = true;
+    SortedOrder order = buildSortIndex(sort, context.display);
     context.display.printLine("Pitcher sort completed");
     context.display.printLine("Summarizing each pitcher...please wait!");
 
     PitchingLeaders leaders;
-    PlayerRecords records(dataFile, pitcherRecordLength, indexFile.path(), std::move(sorted));
+    PlayerTotals<PitchingTotals> players(dataFile, pitcherRecordLength, indexFile.path(), std::move(order),
+                                         addPitcherRecord);
     ReportChannel& report = context.report;
     report.appendReport();
     if (individual) {
@@ -85,31 +100,17 @@ void runPitchingSection(SectionContext& context, bool individual) {
     TeamName previousTeam{};
     bool haveTeam = false;
     const int minInnings = context.thresholds.minInnings;
-    for (;;) {
-        PitchingTotals totals;
-        std::span<const std::uint8_t> first = records.current();
-        if (!haveTeam || !std::equal(previousTeam.begin(), previousTeam.end(), first.begin() + playerKeyOffset)) {
-            std::copy_n(first.begin() + playerKeyOffset, teamNameLength, previousTeam.begin());
+    PlayerKey key;
+    PitchingTotals totals;
+    while (players.next(key, totals)) {
+        if (!haveTeam || !std::equal(previousTeam.begin(), previousTeam.end(), key.begin())) {
+            std::copy_n(key.begin(), teamNameLength, previousTeam.begin());
             haveTeam = true;
             if (individual) {
                 report.writeLine("");
                 report.writeLine(asText(previousTeam));
             }
         }
-        const PlayerKey key = keyOf(first);
-        records.sumPlayer(key, [&](std::span<const std::uint8_t> record) {
-            PitcherRecord pitcher = PitcherRecord::decode(record);
-            totals.inningsWhole += pitcher.inningsWhole;
-            totals.inningsThirds += pitcher.inningsThirds;
-            totals.runs += pitcher.runs;
-            totals.earnedRuns += pitcher.earnedRuns;
-            totals.hits += pitcher.hits;
-            totals.walks += pitcher.walks;
-            totals.strikeOuts += pitcher.strikeOuts;
-            totals.wins += pitcher.decision == 'W';
-            totals.losses += pitcher.decision == 'L';
-            totals.saves += pitcher.decision == 'S';
-        });
         float innings = static_cast<float>(static_cast<double>(totals.inningsWhole) +
                                            static_cast<double>(totals.inningsThirds) / 3.0);
         // No innings at all counts as a third of one, so the average is never a division by zero.
@@ -126,7 +127,7 @@ void runPitchingSection(SectionContext& context, bool individual) {
         leaders.wins.offerLeader(totals.wins, key);
         leaders.saves.offerLeader(totals.saves, key);
         leaders.strikeOuts.offerLeader(totals.strikeOuts, key);
-        if (escapeRequested(context.keyboard) || records.done()) break;
+        if (escapeRequested(context.keyboard)) break;
     }
     writePitchingLeaders(report, leaders, context.thresholds);
     report.writeLine("");

@@ -1,5 +1,6 @@
-// Walks a statistics file in the order of its sort index, one player (a run of
-// records with byte-equal keys) at a time. Shared by the batting and pitching sections.
+// Walks a statistics file's players in the order of its sort index, one player (a run
+// of records with byte-equal keys in the index) at a time, with the player's totals.
+// Shared by the batting and pitching sections.
 #pragma once
 
 #include <unistd.h>
@@ -8,6 +9,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -15,64 +17,99 @@
 #include "platform/file_fault.h"
 #include "platform/keyboard.h"
 #include "platform/record_file.h"
+#include "reports/stat_records.h"
 #include "sort/index_sort.h"
 #include "sort/pass_merge.h"
 #include "sort/sort_index_reader.h"
-#include "reports/stat_records.h"
 
 namespace boxtally {
 
-class PlayerRecords {
+// A player's totals are sums, the same in whatever order its records are added. So
+// the records are read the cheapest way the sort allows:
+// - after one pass, with the key ranks at hand: the data file once from start to end,
+//   each record added to the totals of its key's rank; the players are then the ranks
+//   in ascending order;
+// - after a merge: the merged records, one after the other;
+// - otherwise: the data file by the numbers of the index, records asked for ahead.
+template <typename Totals>
+class PlayerTotals {
 public:
-    // The records come from the sorted record file when the sort left one (after a
-    // merge), otherwise from the data file in the order of the index file.
-    PlayerRecords(const std::string& dataFile, std::size_t recordLength, const std::string& indexFile,
-                  SortedRecordFile sorted = {})
-        : data_(dataFile, recordLength), index_(indexFile, data_.recordCount()), sorted_(std::move(sorted)) {
+    using Add = void (*)(Totals& totals, std::span<const std::uint8_t> record);
+
+    PlayerTotals(const std::string& dataFile, std::size_t recordLength, const std::string& indexFile,
+                 SortedOrder order, Add add)
+        : data_(dataFile, recordLength), add_(add), sorted_(std::move(order.records)) {
+        const std::uint64_t count = data_.recordCount();
+        const std::uint64_t rankBytes = std::uint64_t{order.distinctKeys} * (sizeof(Totals) + 4);
+        if (order.keyRanks.size() == count &&
+            rankBytes <= std::max<std::uint64_t>(count * 16, std::uint64_t{1} << 20)) {
+            sumByRank(order.keyRanks, order.distinctKeys);
+            return;
+        }
         if (sorted_.isOpen()) {
             blockRecords_ = std::max<std::size_t>((std::size_t{1} << 18) / recordLength, 1);
             records_.resize(blockRecords_ * recordLength);
         } else {
+            index_.emplace(indexFile, count);
             blockRecords_ = std::size_t{1} << 12;
             numbers_.resize(blockRecords_);
         }
         advance();
-        counter_ = 1;
     }
 
-    // The record in hand: the first record of the next player.
-    std::span<const std::uint8_t> current() const { return current_; }
-
-    // Calls add(record) for each record of the player whose key the record in hand
-    // holds, and leaves the next player's first record in hand.
-    template <typename Add>
-    void sumPlayer(const PlayerKey& key, Add&& add) {
-        for (;;) {
-            add(current_);
-            ++counter_;
-            if (counter_ > data_.recordCount()) {
-                done_ = true;
-                return;
-            }
-            advance();
-            if (std::memcmp(key.data(), current_.data() + playerKeyOffset, playerKeyLength) != 0) return;
+    // The next player's key and totals; false once every player has been given.
+    bool next(PlayerKey& key, Totals& totals) {
+        if (!rankFirst_.empty()) {
+            if (rank_ == rankFirst_.size()) return false;
+            std::memcpy(key.data(), data_.record(rankFirst_[rank_] + 1).data() + playerKeyOffset, playerKeyLength);
+            totals = rankTotals_[rank_++];
+            return true;
         }
+        if (current_.empty()) return false;
+        std::memcpy(key.data(), current_.data() + playerKeyOffset, playerKeyLength);
+        totals = Totals{};
+        do {
+            add_(totals, current_);
+            advance();
+        } while (!current_.empty() &&
+                 std::memcmp(key.data(), current_.data() + playerKeyOffset, playerKeyLength) == 0);
+        return true;
     }
-
-    bool done() const { return done_; }
 
 private:
-    // Records ahead of the one in hand whose bytes are asked for early: reading in index
-    // order jumps all over the data file, and the reads then overlap.
+    // Records ahead of the one in hand whose bytes are asked for early when reading by
+    // the index, which jumps all over the data file: the reads then overlap.
     static constexpr std::size_t readAhead = 64;
+    static constexpr std::uint32_t notSeen = 0xFFFFFFFF;
 
+    void sumByRank(const std::vector<std::uint32_t>& ranks, std::uint32_t distinct) {
+        rankTotals_.assign(distinct, Totals{});
+        rankFirst_.assign(distinct, notSeen);
+        const std::uint64_t count = data_.recordCount();
+        // Pages read are given back as the walk goes: the file is read only once.
+        const std::uint64_t releaseEvery = std::max<std::uint64_t>((std::uint64_t{8} << 20) / data_.recordLength(), 1);
+        for (std::uint64_t s = 0; s < count; ++s) {
+            const std::uint32_t rank = ranks[s];
+            if (rankFirst_[rank] == notSeen) rankFirst_[rank] = static_cast<std::uint32_t>(s);
+            add_(rankTotals_[rank], data_.record(s + 1));
+            if ((s + 1) % releaseEvery == 0) data_.releasePages();
+        }
+        data_.releasePages();
+    }
+
+    // Puts the next record in index order in hand, or nothing after the last.
     void advance() {
+        if (fetched_ == data_.recordCount() && position_ == filled_) {
+            current_ = {};
+            return;
+        }
         if (position_ == filled_) refill();
         if (sorted_.isOpen()) {
             current_ = {records_.data() + position_ * data_.recordLength(), data_.recordLength()};
         } else {
             if (position_ + readAhead < filled_) {
-                __builtin_prefetch(data_.bytes().data() + (numbers_[position_ + readAhead] - 1) * data_.recordLength());
+                __builtin_prefetch(data_.bytes().data() +
+                                   (numbers_[position_ + readAhead] - 1) * data_.recordLength());
             }
             current_ = data_.record(numbers_[position_]);
         }
@@ -85,7 +122,7 @@ private:
         if (sorted_.isOpen()) {
             readSorted(take * data_.recordLength());
         } else {
-            index_.nextBlock(numbers_.data(), take);
+            index_->nextBlock(numbers_.data(), take);
         }
         fetched_ += take;
         position_ = 0;
@@ -106,26 +143,23 @@ private:
     }
 
     RecordFile data_;
-    SortIndexReader index_;
+    Add add_;
     SortedRecordFile sorted_;
+    std::optional<SortIndexReader> index_;
+    // Reading by rank: each rank's totals and its first record (from 0), the rank given next.
+    std::vector<Totals> rankTotals_;
+    std::vector<std::uint32_t> rankFirst_;
+    std::size_t rank_ = 0;
+    // Reading in index order: a block of the index or of the merged records.
     std::size_t blockRecords_ = 0;
-    std::vector<std::uint32_t> numbers_;  // a block of the index
-    std::vector<std::uint8_t> records_;   // a block of the sorted record file
+    std::vector<std::uint32_t> numbers_;
+    std::vector<std::uint8_t> records_;
     std::uint64_t sortedOffset_ = 0;
-    std::uint64_t fetched_ = 0;           // records fetched into blocks so far
+    std::uint64_t fetched_ = 0; // records fetched into blocks so far
     std::size_t position_ = 0;
     std::size_t filled_ = 0;
     std::span<const std::uint8_t> current_;
-    std::uint64_t counter_ = 0;
-    bool done_ = false;
 };
-
-// Copies the 28-byte player key of a record.
-inline PlayerKey keyOf(std::span<const std::uint8_t> record) {
-    PlayerKey key;
-    std::copy_n(record.begin() + playerKeyOffset, playerKeyLength, key.begin());
-    return key;
-}
 
 // Polls the keyboard once: true when the key waiting was Esc (other keys are dropped).
 inline bool escapeRequested(Keyboard& keyboard) {

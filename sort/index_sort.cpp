@@ -76,10 +76,9 @@ void validate(const SortRequest& request) {
 
 // Ranks the keys of a pass (records first .. first + count - 1) as the sort's buffer
 // holds them (the bytes of a short last record beyond the end of the file are blanks)
-// and leaves each record's key id in ids. Gives the data file's pages back now and
-// then when asked to.
+// and leaves each record's key id in ids. Gives the data file's pages back now and then.
 void rankPass(const RecordFile& data, std::size_t keyOffset, std::size_t keyLength, std::uint64_t first,
-              std::uint64_t count, KeyRanker& ranker, std::uint32_t* ids, bool releasePages) {
+              std::uint64_t count, KeyRanker& ranker, std::uint32_t* ids) {
     ranker.clear();
     const std::uint8_t* bytes = data.bytes().data();
     const std::uint64_t byteLength = data.byteLength();
@@ -96,7 +95,7 @@ void rankPass(const RecordFile& data, std::size_t keyOffset, std::size_t keyLeng
             std::memset(cut + present, ' ', keyLength - present);
             ids[s] = ranker.add(cut);
         }
-        if (releasePages && (s + 1) % releaseEvery == 0) data.releasePages();
+        if ((s + 1) % releaseEvery == 0) data.releasePages();
     }
 }
 
@@ -184,7 +183,7 @@ SortedRecordFile::~SortedRecordFile() {
     if (fd_ >= 0) ::close(fd_);
 }
 
-SortedRecordFile buildSortIndex(const SortRequest& request, StatusDisplay& display) {
+SortedOrder buildSortIndex(const SortRequest& request, StatusDisplay& display) {
     validate(request);
     const std::size_t keyOffset = static_cast<std::size_t>(request.keyStart - 1);
     const std::size_t keyLength = static_cast<std::size_t>(request.keyLength);
@@ -213,6 +212,9 @@ SortedRecordFile buildSortIndex(const SortRequest& request, StatusDisplay& displ
     display.printLine("There will be" + consoleNumber(static_cast<long long>(passCount)) + "pass(es).");
 
     KeyRanker ranker(keyLength);
+    SortedOrder order;
+    const bool keepRanks = request.keepSortedOrder && passCount == 1 &&
+                           (recordCount - 1) * data.recordLength() + keyOffset + keyLength <= data.byteLength();
     std::optional<FileCloser> workFile;
     std::optional<FileCloser> recordsFile;
     {
@@ -234,12 +236,17 @@ SortedRecordFile buildSortIndex(const SortRequest& request, StatusDisplay& displ
             const std::uint64_t n = p < passCount ? perPass : lastPassCount;
             display.printLine("Records this pass  :" + consoleNumber(static_cast<long long>(n)));
             display.printLine("Loading pass number:" + consoleNumber(static_cast<long long>(p)));
-            rankPass(data, keyOffset, keyLength, out.first, n, ranker, ids.data(), passCount > 1);
+            rankPass(data, keyOffset, keyLength, out.first, n, ranker, ids.data());
             display.printLine("Sorting pass number:" + consoleNumber(static_cast<long long>(p)));
             const std::vector<std::uint32_t>& ranks = ranker.ranks();
             const int slotBits = bitsFor(n - 1);
             const int rankBits = bitsFor(ranker.distinctCount() - 1);
             const std::string passFile = passFileName(p);
+            if (keepRanks) {
+                order.keyRanks.resize(n);
+                for (std::uint64_t s = 0; s < n; ++s) order.keyRanks[s] = ranks[ids[s]];
+                order.distinctKeys = static_cast<std::uint32_t>(ranker.distinctCount());
+            }
             if (slotBits + rankBits <= 32) {
                 sortPass(ids.data(), n, ranks, ids.data(), slotBits, out, passFile);
             } else {
@@ -247,7 +254,7 @@ SortedRecordFile buildSortIndex(const SortRequest& request, StatusDisplay& displ
                 sortPass(wide.data(), n, ranks, ids.data(), slotBits, out, passFile);
             }
             writePassFile(passFile, run.data(), n * static_cast<std::size_t>(width));
-            if (passCount > 1) data.releasePages();
+            data.releasePages();
             out.first += n;
         }
     }
@@ -264,7 +271,7 @@ SortedRecordFile buildSortIndex(const SortRequest& request, StatusDisplay& displ
         merge.passCounts.back() = lastPassCount;
         merge.memoryBudget =
             static_cast<std::uint64_t>(std::max<std::int64_t>(bufferSize, std::int64_t{1} << 16));
-        if (request.keepSortedRecords) {
+        if (request.keepSortedOrder) {
             recordsFile.emplace(openWorkFile(), passFileName(1));
             merge.recordsFile = recordsFile->get();
         }
@@ -285,10 +292,8 @@ SortedRecordFile buildSortIndex(const SortRequest& request, StatusDisplay& displ
     }
     display.printLine("Erasing the work arrays...");
     cleanup.succeeded();
-    if (!recordsFile) return {};
-    SortedRecordFile sorted(recordsFile->get());
-    recordsFile->release();
-    return sorted;
+    if (recordsFile) order.records = SortedRecordFile(recordsFile->release());
+    return order;
 }
 
 } // namespace boxtally

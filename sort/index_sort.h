@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace boxtally {
 
@@ -22,8 +23,9 @@ struct SortRequest {
     int keyStart = 1;  // 1-based position of the key's first byte
     int keyLength = 0;
     std::int64_t memoryFigure = 0;  // free memory the buffer is sized from
-    // After a merge, also leave the data file's records in index order (SortedRecordFile).
-    bool keepSortedRecords = false;
+    // Also leave what lets the caller read the records in index order without
+    // jumping all over the data file (SortedOrder).
+    bool keepSortedOrder = false;
 };
 
 // The data file's records in index order, each as read by its number (the missing
@@ -52,7 +54,19 @@ private:
 // index file too when the sort stops on a fault; the caller registers the index file
 // for a signal (TempFileGuard), the sort registers only its pass files.
 // Throws FileFault on any file fault, and for a data file that holds no record.
-SortedRecordFile buildSortIndex(const SortRequest& request, StatusDisplay& display);
+// What the sort leaves its caller when asked (keepSortedOrder), besides the index file.
+struct SortedOrder {
+    // After a merge: the records in index order.
+    SortedRecordFile records;
+    // After one pass: the rank of each record's key (record n at n - 1; ranks order as
+    // the keys do and are equal for equal keys), so that the runs of equal keys of
+    // the index are the ranks in ascending order. Left empty when the data file cuts
+    // a key short, as that key reads differently by record number.
+    std::vector<std::uint32_t> keyRanks;
+    std::uint32_t distinctKeys = 0;
+};
+
+SortedOrder buildSortIndex(const SortRequest& request, StatusDisplay& display);
 
 // Width in bytes of one index entry for a data file of that many records.
 inline int indexEntryWidth(std::uint64_t recordCount) { return recordCount > 32767 ? 4 : 2; }

@@ -31,23 +31,35 @@ void KeyRanker::clear() {
 
 // Words of the key multiplied independently and summed, then mixed: the products do
 // not wait for one another.
+template <std::size_t Length>
 std::uint64_t KeyRanker::hashOf(const std::uint8_t* key) const {
-    std::uint64_t hash = keyLength_;
+    const std::size_t length = Length != 0 ? Length : keyLength_;
+    std::uint64_t hash = length;
     std::size_t at = 0;
     int word = 0;
-    for (; at + 8 <= keyLength_; at += 8) hash += loadWord(key + at, 8) * multipliers[word++];
-    if (at < keyLength_) hash += loadWord(key + at, keyLength_ - at) * multipliers[word];
+    for (; at + 8 <= length; at += 8) hash += loadWord(key + at, 8) * multipliers[word++];
+    if (at < length) hash += loadWord(key + at, length - at) * multipliers[word];
     hash ^= hash >> 29;
     hash *= 0xBF58476D1CE4E5B9ULL;
     return hash ^ (hash >> 32);
 }
 
+template <std::size_t Length>
 bool KeyRanker::sameKey(const std::uint8_t* stored, const std::uint8_t* key) const {
-    return std::memcmp(stored, key, keyLength_) == 0;
+    if constexpr (Length == 0) {
+        return std::memcmp(stored, key, keyLength_) == 0;
+    } else {
+        std::uint64_t differ = 0;
+        std::size_t at = 0;
+        for (; at + 8 <= Length; at += 8) differ |= loadWord(stored + at, 8) ^ loadWord(key + at, 8);
+        if (at < Length) differ |= loadWord(stored + at, Length - at) ^ loadWord(key + at, Length - at);
+        return differ == 0;
+    }
 }
 
-std::uint32_t KeyRanker::add(const std::uint8_t* key) {
-    const std::uint64_t hash = hashOf(key);
+template <std::size_t Length>
+std::uint32_t KeyRanker::addKey(const std::uint8_t* key) {
+    const std::uint64_t hash = hashOf<Length>(key);
     const std::uint64_t tag = hash & 0xFFFFFFFF00000000ULL;
     std::size_t mask = slots_.size() - 1;
     for (std::size_t at = static_cast<std::size_t>(hash) & mask;; at = (at + 1) & mask) {
@@ -61,10 +73,13 @@ std::uint32_t KeyRanker::add(const std::uint8_t* key) {
         }
         if ((slot & 0xFFFFFFFF00000000ULL) == tag) {
             const auto id = static_cast<std::uint32_t>((slot & 0xFFFFFFFFULL) - 1);
-            if (sameKey(keys_.data() + std::size_t{id} * keyLength_, key)) return id;
+            if (sameKey<Length>(keys_.data() + std::size_t{id} * keyLength_, key)) return id;
         }
     }
 }
+
+template std::uint32_t KeyRanker::addKey<0>(const std::uint8_t* key);
+template std::uint32_t KeyRanker::addKey<28>(const std::uint8_t* key);
 
 void KeyRanker::grow() {
     std::vector<std::uint64_t> old(slots_.size() * 2, 0);
@@ -73,7 +88,7 @@ void KeyRanker::grow() {
     for (std::uint64_t slot : old) {
         if (slot == 0) continue;
         const std::size_t id = static_cast<std::size_t>((slot & 0xFFFFFFFFULL) - 1);
-        std::size_t at = static_cast<std::size_t>(hashOf(keys_.data() + id * keyLength_)) & mask;
+        std::size_t at = static_cast<std::size_t>(hashOf<0>(keys_.data() + id * keyLength_)) & mask;
         while (slots_[at] != 0) at = (at + 1) & mask;
         slots_[at] = slot;
     }

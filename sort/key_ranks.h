@@ -17,7 +17,7 @@ public:
 
     // Notes one key and returns its id: distinct keys get ids from 0 in the order in
     // which they first come.
-    std::uint32_t add(const std::uint8_t* key);
+    std::uint32_t add(const std::uint8_t* key) { return keyLength_ == 28 ? addKey<28>(key) : addKey<0>(key); }
 
     std::size_t distinctCount() const { return count_; }
 
@@ -25,7 +25,12 @@ public:
     const std::vector<std::uint32_t>& ranks();
 
 private:
+    // Length is the key length when it is known at compile time (the player key), else 0.
+    template <std::size_t Length>
+    std::uint32_t addKey(const std::uint8_t* key);
+    template <std::size_t Length>
     std::uint64_t hashOf(const std::uint8_t* key) const;
+    template <std::size_t Length>
     bool sameKey(const std::uint8_t* stored, const std::uint8_t* key) const;
     void grow();
 
