@@ -1,15 +1,19 @@
 #include "platform/temp_files.h"
 
 #include <array>
-#include <csignal>
+#include <atomic>
 #include <cstring>
 #include <unistd.h>
 
 namespace boxtally {
 namespace {
 
+static_assert(std::atomic<int>::is_always_lock_free, "the registry is read in a signal handler");
+
+// An entry is filled in before `used` is set (release), and a reader that sees `used`
+// set (acquire) sees the whole entry, even a signal handler that interrupts add().
 struct Entry {
-    volatile std::sig_atomic_t used = 0;
+    std::atomic<int> used = 0;
     long count = 0;  // 0: one file; otherwise path + 1 .. path + count
     char path[1024] = {};
 };
@@ -32,13 +36,14 @@ void unlinkNumbered(const char* prefix, long number) noexcept {
 }
 
 void put(const std::string& path, long count) {
+    // A cut path could name some other file: such a path is left to the normal clean-up.
+    if (path.size() >= sizeof Entry::path) return;
     for (Entry& entry : registry) {
-        if (entry.used) continue;
-        std::size_t length = std::min(path.size(), sizeof entry.path - 1);
-        std::memcpy(entry.path, path.data(), length);
-        entry.path[length] = '\0';
+        if (entry.used.load(std::memory_order_acquire) != 0) continue;
+        std::memcpy(entry.path, path.data(), path.size());
+        entry.path[path.size()] = '\0';
         entry.count = count;
-        entry.used = 1;
+        entry.used.store(1, std::memory_order_release);
         return;
     }
 }
@@ -51,19 +56,20 @@ void TempFiles::addNumbered(const std::string& prefix, long count) { put(prefix,
 
 void TempFiles::forget(const std::string& pathOrPrefix) {
     for (Entry& entry : registry) {
-        if (entry.used && pathOrPrefix == entry.path) entry.used = 0;
+        if (entry.used.load(std::memory_order_acquire) != 0 && pathOrPrefix == entry.path)
+            entry.used.store(0, std::memory_order_release);
     }
 }
 
 void TempFiles::removeAll() noexcept {
     for (Entry& entry : registry) {
-        if (!entry.used) continue;
+        if (entry.used.load(std::memory_order_acquire) == 0) continue;
         if (entry.count == 0) {
             ::unlink(entry.path);
         } else {
             for (long n = 1; n <= entry.count; ++n) unlinkNumbered(entry.path, n);
         }
-        entry.used = 0;
+        entry.used.store(0, std::memory_order_release);
     }
 }
 

@@ -1,0 +1,118 @@
+// A batch run stopped by SIGTERM, SIGINT or SIGHUP while it sorts a large season in
+// many passes: the process ends by the signal and no temporary file is left.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+#include "tests/test_support.h"
+
+namespace fs = std::filesystem;
+using namespace boxtally::testing;
+
+namespace {
+
+struct SignalCase {
+    std::string name;
+    int signalNumber;
+    std::string sentAfter;  // the progress line on standard error that triggers the signal
+    bool temporaryFilesThen;  // the moment always has temporary files on disk
+};
+
+void PrintTo(const SignalCase& c, std::ostream* out) { *out << c.name; }
+
+bool isTemporary(const std::string& name) {
+    return name.rfind("$$PASS.", 0) == 0 || name == "stbndx.tmp" || name == "stpndx.tmp";
+}
+
+std::vector<std::string> temporaryFiles(const fs::path& folder) {
+    std::vector<std::string> found;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        std::string name = entry.path().filename().string();
+        if (isTemporary(name)) found.push_back(name);
+    }
+    return found;
+}
+
+// Starts the batch run in the folder, its progress lines going to `log`.
+pid_t startBatch(const fs::path& folder, const fs::path& log, const std::vector<std::string>& arguments) {
+    std::vector<std::string> words{boxtallyBinary()};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    pid_t pid = ::fork();
+    if (pid != 0) return pid;
+    int err = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    int null = ::open("/dev/null", O_RDWR);
+    if (err < 0 || null < 0 || ::chdir(folder.c_str()) != 0) ::_exit(126);
+    ::dup2(null, STDIN_FILENO);
+    ::dup2(null, STDOUT_FILENO);
+    ::dup2(err, STDERR_FILENO);
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    ::execv(argv[0], argv.data());
+    ::_exit(127);
+}
+
+class BatchSignals : public ::testing::TestWithParam<SignalCase> {};
+
+TEST_P(BatchSignals, EndTheRunByTheSignalWithoutTemporaryFiles) {
+    const SignalCase& c = GetParam();
+    ScratchFolder folder;
+    ScratchFolder logFolder;
+    ASSERT_EQ(runCommand(quoted(sampleBinary()) +
+                             " season --seed 9 --teams 16 --games 200 --batting-records 400000"
+                             " --pitching-records 300000",
+                         folder.path())
+                  .status,
+              0);
+    const std::string battingBefore = readFile(folder / "season.stb");
+    const std::string pitchingBefore = readFile(folder / "season.stp");
+    const fs::path log = logFolder / "progress.log";
+
+    // About 30 records a pass: some 13,000 passes for the batting file, 10,000 for pitching.
+    pid_t pid = startBatch(folder.path(), log, {"--batch", "season", "--sort-memory", "92000"});
+    ASSERT_GT(pid, 0);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    int status = 0;
+    bool exited = false;
+    while (readFile(log).find(c.sentAfter) == std::string::npos) {
+        if (::waitpid(pid, &status, WNOHANG) == pid) {
+            exited = true;
+            break;
+        }
+        if (std::chrono::steady_clock::now() > deadline) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    if (!exited) {
+        std::vector<std::string> then = temporaryFiles(folder.path());
+        ::kill(pid, c.signalNumber);
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        if (c.temporaryFilesThen) {
+            EXPECT_FALSE(then.empty()) << "the signal came when no temporary file was there";
+        }
+    }
+    ASSERT_FALSE(exited) << "the run ended before the signal, status " << status;
+    ASSERT_TRUE(WIFSIGNALED(status)) << "exit status " << WEXITSTATUS(status);
+    EXPECT_EQ(WTERMSIG(status), c.signalNumber);
+
+    EXPECT_EQ(temporaryFiles(folder.path()), std::vector<std::string>{});
+    EXPECT_EQ(folder.listing(), "season.PRN season.stb season.stp season.sts");
+    EXPECT_TRUE(readFile(folder / "season.stb") == battingBefore);
+    EXPECT_TRUE(readFile(folder / "season.stp") == pitchingBefore);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Moments, BatchSignals,
+    ::testing::Values(SignalCase{"TermWhilePassesAreWritten", SIGTERM, "Loading pass number: 2000\n", true},
+                      SignalCase{"IntWhilePassesAreWritten", SIGINT, "Loading pass number: 3000\n", true},
+                      SignalCase{"TermWhileThePassesAreMerged", SIGTERM, "Merging Final Index File", true},
+                      SignalCase{"HupWhileThePassesAreMerged", SIGHUP, "Merged 50%", true},
+                      // The batting summation, or the pitching sort right after it.
+                      SignalCase{"IntAfterTheBattingSort", SIGINT, "Summarizing each batter", false}),
+    [](const auto& paramInfo) { return paramInfo.param.name; });
+
+}  // namespace
