@@ -75,12 +75,14 @@ void runBattingSection(SectionContext& context, bool individual) {
     TempFileGuard indexFile{std::string(indexFileName)};
     SortRequest sort{dataFile, indexFile.path(), batterRecordLength, 5, playerKeyLength, context.sortMemory};
     sort.keepSortedOrder = true;
+    TotalsByKey<BattingTotals> byKey(batterRecordLength, addBatterRecord);
+    sort.visitor = &byKey;
     SortedOrder order = buildSortIndex(sort, context.display);
     context.display.printLine("Batter sort completed");
     context.display.printLine("Summarizing each batter...please wait!");
 
     BattingLeaders leaders;
-    PlayerTotals<BattingTotals> players(dataFile, batterRecordLength, indexFile.path(), std::move(order),
+    PlayerTotals<BattingTotals> players(dataFile, batterRecordLength, indexFile.path(), std::move(order), byKey,
                                         addBatterRecord);
     ReportChannel& report = context.report;
     report.appendReport();

@@ -83,12 +83,14 @@ void runPitchingSection(SectionContext& context, bool individual) {
     TempFileGuard indexFile{std::string(indexFileName)};
     SortRequest sort{dataFile, indexFile.path(), pitcherRecordLength, 5, playerKeyLength, context.sortMemory};
     sort.keepSortedOrder = true;
+    TotalsByKey<PitchingTotals> byKey(pitcherRecordLength, addPitcherRecord);
+    sort.visitor = &byKey;
     SortedOrder order = buildSortIndex(sort, context.display);
     context.display.printLine("Pitcher sort completed");
     context.display.printLine("Summarizing each pitcher...please wait!");
 
     PitchingLeaders leaders;
-    PlayerTotals<PitchingTotals> players(dataFile, pitcherRecordLength, indexFile.path(), std::move(order),
+    PlayerTotals<PitchingTotals> players(dataFile, pitcherRecordLength, indexFile.path(), std::move(order), byKey,
                                          addPitcherRecord);
     ReportChannel& report = context.report;
     report.appendReport();

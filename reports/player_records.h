@@ -24,11 +24,63 @@
 
 namespace boxtally {
 
+// The totals of every distinct key, summed while the sort reads the file (one pass
+// only). It gives up, and the records are read again, when the keys are so many that
+// their totals would take more than a small share of the sort's memory.
+template <typename Totals>
+class TotalsByKey : public RecordVisitor {
+public:
+    using Add = void (*)(Totals& totals, std::span<const std::uint8_t> record);
+
+    TotalsByKey(std::size_t recordLength, Add add) : recordLength_(recordLength), add_(add) {}
+
+    void begin(std::uint64_t recordCount) override {
+        const std::uint64_t bytes = std::max<std::uint64_t>(recordCount * 16, std::uint64_t{1} << 20);
+        keyLimit_ = bytes / (sizeof(Totals) + 4);
+        totals_.clear();
+        firstRecord_.clear();
+        seen_ = 0;
+        gaveUp_ = false;
+    }
+
+    void visit(const std::uint8_t* records, const std::uint32_t* ids, std::size_t count) override {
+        if (gaveUp_) return;
+        for (std::size_t i = 0; i < count; ++i) {
+            const std::uint32_t id = ids[i];
+            if (id == totals_.size()) { // a key not seen before
+                if (id >= keyLimit_) {
+                    gaveUp_ = true;
+                    totals_ = {};
+                    firstRecord_ = {};
+                    return;
+                }
+                totals_.emplace_back();
+                firstRecord_.push_back(seen_ + i + 1);
+            }
+            add_(totals_[id], {records + i * recordLength_, recordLength_});
+        }
+        seen_ += count;
+    }
+
+    // Whether every record of the file was summed.
+    bool complete(std::uint64_t recordCount) const { return !gaveUp_ && seen_ == recordCount; }
+    const Totals& totals(std::uint32_t id) const { return totals_[id]; }
+    std::uint64_t firstRecord(std::uint32_t id) const { return firstRecord_[id]; }
+
+private:
+    std::size_t recordLength_;
+    Add add_;
+    std::uint64_t keyLimit_ = 0;
+    std::vector<Totals> totals_;             // by key id
+    std::vector<std::uint64_t> firstRecord_; // by key id: the number of its first record
+    std::uint64_t seen_ = 0;
+    bool gaveUp_ = false;
+};
+
 // A player's totals are sums, the same in whatever order its records are added. So
 // the records are read the cheapest way the sort allows:
-// - after one pass, with the key ranks at hand: the data file once from start to end,
-//   each record added to the totals of its key's rank; the players are then the ranks
-//   in ascending order;
+// - after one pass, the totals by key were summed while the sort read the file: the
+//   players are the key ids in key order;
 // - after a merge: the merged records, one after the other;
 // - otherwise: the data file by the numbers of the index, records asked for ahead.
 template <typename Totals>
@@ -37,13 +89,12 @@ public:
     using Add = void (*)(Totals& totals, std::span<const std::uint8_t> record);
 
     PlayerTotals(const std::string& dataFile, std::size_t recordLength, const std::string& indexFile,
-                 SortedOrder order, Add add)
+                 SortedOrder order, const TotalsByKey<Totals>& byKey, Add add)
         : data_(dataFile, recordLength), add_(add), sorted_(std::move(order.records)) {
         const std::uint64_t count = data_.recordCount();
-        const std::uint64_t rankBytes = std::uint64_t{order.distinctKeys} * (sizeof(Totals) + 4);
-        if (order.keyRanks.size() == count &&
-            rankBytes <= std::max<std::uint64_t>(count * 16, std::uint64_t{1} << 20)) {
-            sumByRank(order.keyRanks, order.distinctKeys);
+        if (!order.idsInKeyOrder.empty() && byKey.complete(count)) {
+            byKey_ = &byKey;
+            ids_ = std::move(order.idsInKeyOrder);
             return;
         }
         if (sorted_.isOpen()) {
@@ -59,10 +110,11 @@ public:
 
     // The next player's key and totals; false once every player has been given.
     bool next(PlayerKey& key, Totals& totals) {
-        if (!rankFirst_.empty()) {
-            if (rank_ == rankFirst_.size()) return false;
-            std::memcpy(key.data(), data_.record(rankFirst_[rank_] + 1).data() + playerKeyOffset, playerKeyLength);
-            totals = rankTotals_[rank_++];
+        if (byKey_ != nullptr) {
+            if (nextId_ == ids_.size()) return false;
+            const std::uint32_t id = ids_[nextId_++];
+            std::memcpy(key.data(), data_.record(byKey_->firstRecord(id)).data() + playerKeyOffset, playerKeyLength);
+            totals = byKey_->totals(id);
             return true;
         }
         if (current_.empty()) return false;
@@ -80,22 +132,6 @@ private:
     // Records ahead of the one in hand whose bytes are asked for early when reading by
     // the index, which jumps all over the data file: the reads then overlap.
     static constexpr std::size_t readAhead = 64;
-    static constexpr std::uint32_t notSeen = 0xFFFFFFFF;
-
-    void sumByRank(const std::vector<std::uint32_t>& ranks, std::uint32_t distinct) {
-        rankTotals_.assign(distinct, Totals{});
-        rankFirst_.assign(distinct, notSeen);
-        const std::uint64_t count = data_.recordCount();
-        // Pages read are given back as the walk goes: the file is read only once.
-        const std::uint64_t releaseEvery = std::max<std::uint64_t>((std::uint64_t{8} << 20) / data_.recordLength(), 1);
-        for (std::uint64_t s = 0; s < count; ++s) {
-            const std::uint32_t rank = ranks[s];
-            if (rankFirst_[rank] == notSeen) rankFirst_[rank] = static_cast<std::uint32_t>(s);
-            add_(rankTotals_[rank], data_.record(s + 1));
-            if ((s + 1) % releaseEvery == 0) data_.releasePages();
-        }
-        data_.releasePages();
-    }
 
     // Puts the next record in index order in hand, or nothing after the last.
     void advance() {
@@ -146,10 +182,10 @@ private:
     Add add_;
     SortedRecordFile sorted_;
     std::optional<SortIndexReader> index_;
-    // Reading by rank: each rank's totals and its first record (from 0), the rank given next.
-    std::vector<Totals> rankTotals_;
-    std::vector<std::uint32_t> rankFirst_;
-    std::size_t rank_ = 0;
+    // Totals summed while the sort read the file, and the key ids in key order.
+    const TotalsByKey<Totals>* byKey_ = nullptr;
+    std::vector<std::uint32_t> ids_;
+    std::size_t nextId_ = 0;
     // Reading in index order: a block of the index or of the merged records.
     std::size_t blockRecords_ = 0;
     std::vector<std::uint32_t> numbers_;

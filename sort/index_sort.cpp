@@ -76,14 +76,16 @@ void validate(const SortRequest& request) {
 
 // Ranks the keys of a pass (records first .. first + count - 1) as the sort's buffer
 // holds them (the bytes of a short last record beyond the end of the file are blanks)
-// and leaves each record's key id in ids. Gives the data file's pages back now and then.
+// and leaves each record's key id in ids; shows the records to the visitor when there
+// is one. Gives the data file's pages back now and then.
 void rankPass(const RecordFile& data, std::size_t keyOffset, std::size_t keyLength, std::uint64_t first,
-              std::uint64_t count, KeyRanker& ranker, std::uint32_t* ids) {
+              std::uint64_t count, KeyRanker& ranker, std::uint32_t* ids, RecordVisitor* visitor) {
     ranker.clear();
     const std::uint8_t* bytes = data.bytes().data();
     const std::uint64_t byteLength = data.byteLength();
     const std::size_t recordLength = data.recordLength();
     const std::uint64_t releaseEvery = std::max<std::uint64_t>((std::uint64_t{8} << 20) / recordLength, 1);
+    constexpr std::uint64_t visitBlock = 4096;
     std::uint8_t cut[bufferSlotSize];
     std::uint64_t at = (first - 1) * recordLength + keyOffset;
     for (std::uint64_t s = 0; s < count; ++s, at += recordLength) {
@@ -94,6 +96,18 @@ void rankPass(const RecordFile& data, std::size_t keyOffset, std::size_t keyLeng
             if (present > 0) std::memcpy(cut, bytes + at, present);
             std::memset(cut + present, ' ', keyLength - present);
             ids[s] = ranker.add(cut);
+        }
+        if (visitor != nullptr && ((s + 1) % visitBlock == 0 || s + 1 == count)) {
+            // Every record of the block lies whole in the file but perhaps the last.
+            const std::uint64_t blockFirst = s - s % visitBlock;
+            std::uint64_t whole = s + 1 - blockFirst;
+            const std::uint64_t lastNumber = first + s;
+            if (lastNumber * recordLength > byteLength) --whole;
+            if (whole > 0) {
+                visitor->visit(bytes + (first - 1 + blockFirst) * recordLength, ids + blockFirst,
+                               static_cast<std::size_t>(whole));
+            }
+            if (blockFirst + whole < s + 1) visitor->visit(data.record(lastNumber).data(), ids + s, 1);
         }
         if ((s + 1) % releaseEvery == 0) data.releasePages();
     }
@@ -213,8 +227,11 @@ SortedOrder buildSortIndex(const SortRequest& request, StatusDisplay& display) {
 
     KeyRanker ranker(keyLength);
     SortedOrder order;
-    const bool keepRanks = request.keepSortedOrder && passCount == 1 &&
-                           (recordCount - 1) * data.recordLength() + keyOffset + keyLength <= data.byteLength();
+    RecordVisitor* visitor =
+        passCount == 1 && (recordCount - 1) * data.recordLength() + keyOffset + keyLength <= data.byteLength()
+            ? request.visitor
+            : nullptr;
+    if (visitor != nullptr) visitor->begin(recordCount);
     std::optional<FileCloser> workFile;
     std::optional<FileCloser> recordsFile;
     {
@@ -236,17 +253,13 @@ SortedOrder buildSortIndex(const SortRequest& request, StatusDisplay& display) {
             const std::uint64_t n = p < passCount ? perPass : lastPassCount;
             display.printLine("Records this pass  :" + consoleNumber(static_cast<long long>(n)));
             display.printLine("Loading pass number:" + consoleNumber(static_cast<long long>(p)));
-            rankPass(data, keyOffset, keyLength, out.first, n, ranker, ids.data());
+            rankPass(data, keyOffset, keyLength, out.first, n, ranker, ids.data(), visitor);
             display.printLine("Sorting pass number:" + consoleNumber(static_cast<long long>(p)));
             const std::vector<std::uint32_t>& ranks = ranker.ranks();
             const int slotBits = bitsFor(n - 1);
             const int rankBits = bitsFor(ranker.distinctCount() - 1);
             const std::string passFile = passFileName(p);
-            if (keepRanks) {
-                order.keyRanks.resize(n);
-                for (std::uint64_t s = 0; s < n; ++s) order.keyRanks[s] = ranks[ids[s]];
-                order.distinctKeys = static_cast<std::uint32_t>(ranker.distinctCount());
-            }
+            if (visitor != nullptr) order.idsInKeyOrder = ranker.idsInKeyOrder();
             if (slotBits + rankBits <= 32) {
                 sortPass(ids.data(), n, ranks, ids.data(), slotBits, out, passFile);
             } else {

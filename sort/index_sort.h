@@ -2,6 +2,7 @@
 // without moving them, and writes the list of record numbers in key order.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -16,6 +17,19 @@ inline constexpr std::int64_t sortMemoryReserve = 90000;
 // Bytes per record slot of the sort's buffer: passes hold buffer size / 64 records.
 inline constexpr std::int64_t bufferSlotSize = 64;
 
+// Sees a data file's records while a sort of one pass reads them, in file order, each
+// with the id of its key: ids count the distinct keys from 0 in the order in which they
+// first come. So a caller that sums records by key needs no second read of the file.
+class RecordVisitor {
+public:
+    virtual ~RecordVisitor() = default;
+    // Before the first visit: how many records the data file holds.
+    virtual void begin(std::uint64_t recordCount) = 0;
+    // The next `count` records, record length bytes each one after the other (as read
+    // by number: the missing bytes of a short last record are zeros), and their ids.
+    virtual void visit(const std::uint8_t* records, const std::uint32_t* ids, std::size_t count) = 0;
+};
+
 struct SortRequest {
     std::string dataFile;   // read only, never created
     std::string indexFile;  // the index to write
@@ -26,6 +40,8 @@ struct SortRequest {
     // Also leave what lets the caller read the records in index order without
     // jumping all over the data file (SortedOrder).
     bool keepSortedOrder = false;
+    // Shown every record when the sort takes one pass and the file cuts no key short.
+    RecordVisitor* visitor = nullptr;
 };
 
 // The data file's records in index order, each as read by its number (the missing
@@ -58,12 +74,9 @@ private:
 struct SortedOrder {
     // After a merge: the records in index order.
     SortedRecordFile records;
-    // After one pass: the rank of each record's key (record n at n - 1; ranks order as
-    // the keys do and are equal for equal keys), so that the runs of equal keys of
-    // the index are the ranks in ascending order. Left empty when the data file cuts
-    // a key short, as that key reads differently by record number.
-    std::vector<std::uint32_t> keyRanks;
-    std::uint32_t distinctKeys = 0;
+    // When the visitor saw every record: the key ids in key order, which is the order
+    // of the runs of equal keys in the index.
+    std::vector<std::uint32_t> idsInKeyOrder;
 };
 
 SortedOrder buildSortIndex(const SortRequest& request, StatusDisplay& display);

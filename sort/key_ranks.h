@@ -23,6 +23,8 @@ public:
 
     // After the pass's last key: the rank of each id.
     const std::vector<std::uint32_t>& ranks();
+    // After ranks(): the ids in key order.
+    const std::vector<std::uint32_t>& idsInKeyOrder() const { return order_; }
 
 private:
     // Length is the key length when it is known at compile time (the player key), else 0.
