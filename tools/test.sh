@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Builds boxtally twice (plain, and with AddressSanitizer and UndefinedBehaviorSanitizer)
-# and runs every test of both builds under CTest.
+# and runs every test of both builds under CTest; then runs each fuzzer for a bounded time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash tools/install-deps.sh
+bash tools/install-deps.sh clang libclang-rt-14-dev
 jobs=$(nproc)
 
 cmake -S . -B build -DBOXTALLY_BENCH=OFF >/dev/null
@@ -14,3 +14,5 @@ cmake -S . -B build-sanitize -DBOXTALLY_SANITIZE=ON -DBOXTALLY_BENCH=OFF >/dev/n
 cmake --build build-sanitize -j"$jobs"
 (cd build-sanitize && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
     ctest --output-on-failure -j"$jobs")
+
+bash tools/fuzz.sh
