@@ -35,8 +35,16 @@ std::int64_t defaultSortMemory();
 // 2,147,483,647. Throws std::invalid_argument naming what it was given as.
 std::int64_t parseSortMemory(const std::string& text, const std::string& what);
 
-// Stops the run before a report file would replace one of the statistics files.
+// Stops the run (FileFault) before it would destroy a file that is not its own: a
+// report file that would replace one of the statistics files, and whatever
+// checkNoClashWithTemporaryFiles refuses. Both the session and the batch run call it
+// before the report is created.
 void checkReportIsNotAnInput(const ReportDestination& destination, const std::string& statsBaseName);
+
+// Stops the run when the report or a statistics file lies in the current folder under
+// a name of the run's temporary files ("stbndx.tmp", "stpndx.tmp", "$$PASS.*"), in any
+// letter case: the sort would write over it or remove it with its pass files.
+void checkNoClashWithTemporaryFiles(const ReportDestination& destination, const std::string& statsBaseName);
 
 // The print spooler command: BOXTALLY_PRINTER, or "lp".
 std::string printerCommandFromEnvironment();

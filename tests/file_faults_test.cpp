@@ -62,7 +62,9 @@ TEST_P(FileFaults, StopWithTheFaultAndLeaveNothingBehind) {
         fs::permissions(folder.path(), fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
         ASSERT_EQ(runCommand("chown -R nobody:nogroup .", folder.path()).status, 0);
     }
-    ASSERT_EQ(runCommand(c.setup, folder.path()).status, 0) << c.setup;
+    if (!c.setup.empty()) {
+        ASSERT_EQ(runCommand(c.setup, folder.path()).status, 0) << c.setup;
+    }
 
     std::map<std::string, std::string> before = snapshot(folder.path());
     CommandResult run = runCommand("timeout 60 env SOURCE_DATE_EPOCH=1000000000 " + prefix +
@@ -101,7 +103,16 @@ INSTANTIATE_TEST_SUITE_P(
                       "Permission denied: $$PASS.1", "out/season.PRN"},
         FileFaultCase{"CurrentFolderUnwritableForTheMerge", "chmod 0555 .", true,
                       "tiny --output out/season.PRN --sort-memory 90192", "Permission denied: $$PASS.1",
-                      "out/season.PRN"}),
+                      "out/season.PRN"},
+        // Names of the temporary files: the sort would write over the report or remove
+        // it, or the season's own files, with its pass files ("$$PASS.*", any case).
+        FileFaultCase{"ReportNamedLikeAnIndexFile", "", false, "tiny --output stbndx.tmp",
+                      "The report would overwrite a temporary file: stbndx.tmp", ""},
+        FileFaultCase{"ReportNamedLikeThePassFiles", "", false, "tiny --output '$$pass.prn' --sort-memory 90192",
+                      "The report would overwrite a temporary file: $$pass.prn", ""},
+        FileFaultCase{"SeasonNamedLikeThePassFiles", "for e in sts stb stp; do mv tiny.$e '$$PASS.'$e; done",
+                      false, "'$$PASS' --sort-memory 90192", "Name reserved for temporary files: $$PASS.sts",
+                      ""}),
     [](const auto& paramInfo) { return paramInfo.param.name; });
 
 }  // namespace
