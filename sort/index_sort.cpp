@@ -80,7 +80,6 @@ void validate(const SortRequest& request) {
 // is one. Gives the data file's pages back now and then.
 void rankPass(const RecordFile& data, std::size_t keyOffset, std::size_t keyLength, std::uint64_t first,
               std::uint64_t count, KeyRanker& ranker, std::uint32_t* ids, RecordVisitor* visitor) {
-    ranker.clear();
     const std::uint8_t* bytes = data.bytes().data();
     const std::uint64_t byteLength = data.byteLength();
     const std::size_t recordLength = data.recordLength();
@@ -114,7 +113,8 @@ void rankPass(const RecordFile& data, std::size_t keyOffset, std::size_t keyLeng
 }
 
 // What one pass leaves: its run of record numbers (the pass file) and, before a merge,
-// its records in key order with their slots (the merge's work file).
+// its elements in key order for the merge's work file: the key id and slot when the
+// ids hold over every pass (idsByRank given), otherwise each record with its slot.
 struct PassOutput {
     const RecordFile& data;
     std::uint64_t first;      // record number of slot 0
@@ -122,6 +122,7 @@ struct PassOutput {
     std::uint8_t* run;        // room for the pass's index entries
     int workFile;             // -1: one pass, no merge
     std::vector<std::uint8_t>& workBlock;
+    const std::vector<std::uint32_t>* idsByRank; // the key ids in key order
 };
 
 template <typename Element>
@@ -138,6 +139,21 @@ void sortPass(Element* elements, std::uint64_t count, const std::vector<std::uin
                       out.entryWidth);
     }
     if (out.workFile < 0) return;
+    if (out.idsByRank != nullptr) {
+        const std::size_t perBlock = out.workBlock.size() / 8;
+        std::size_t filled = 0;
+        for (std::uint64_t i = 0; i < count; ++i) {
+            std::uint8_t* element = out.workBlock.data() + filled * 8;
+            putIndexEntry(element, (*out.idsByRank)[elements[i] >> slotBits], 4);
+            putIndexEntry(element + 4, static_cast<std::uint32_t>(elements[i] & slotMask), 4);
+            if (++filled == perBlock) {
+                writeAll(out.workFile, out.workBlock.data(), filled * 8, passFile);
+                filled = 0;
+            }
+        }
+        writeAll(out.workFile, out.workBlock.data(), filled * 8, passFile);
+        return;
+    }
     // The merge's elements: each record as read by number, then its slot.
     const std::size_t recordLength = out.data.recordLength();
     const std::size_t stride = recordLength + 4;
@@ -227,10 +243,14 @@ SortedOrder buildSortIndex(const SortRequest& request, StatusDisplay& display) {
 
     KeyRanker ranker(keyLength);
     SortedOrder order;
-    RecordVisitor* visitor =
-        passCount == 1 && (recordCount - 1) * data.recordLength() + keyOffset + keyLength <= data.byteLength()
-            ? request.visitor
-            : nullptr;
+    const bool lastKeyCut =
+        (recordCount - 1) * data.recordLength() + keyOffset + keyLength > data.byteLength();
+    RecordVisitor* visitor = lastKeyCut ? nullptr : request.visitor;
+    // Before a merge the key ids hold over every pass while the distinct keys are few
+    // enough: the work file then holds ids and slots, and the merge compares ranks. Not
+    // when a key is cut short, as the merge compares that one as read by number.
+    const std::uint64_t keyCap = std::max<std::uint64_t>(perPass / 4, 32768);
+    bool sharedIds = passCount > 1 && !lastKeyCut;
     if (visitor != nullptr) visitor->begin(recordCount);
     std::optional<FileCloser> workFile;
     std::optional<FileCloser> recordsFile;
@@ -248,29 +268,53 @@ SortedOrder buildSortIndex(const SortRequest& request, StatusDisplay& display) {
             workFile.emplace(openWorkFile(), passFileName(1));
             workBlock.resize(std::size_t{1} << 18);
         }
-        PassOutput out{data, 1, width, run.data(), workFile ? workFile->get() : -1, workBlock};
-        for (std::uint64_t p = 1; p <= passCount; ++p) {
-            const std::uint64_t n = p < passCount ? perPass : lastPassCount;
-            display.printLine("Records this pass  :" + consoleNumber(static_cast<long long>(n)));
-            display.printLine("Loading pass number:" + consoleNumber(static_cast<long long>(p)));
-            rankPass(data, keyOffset, keyLength, out.first, n, ranker, ids.data(), visitor);
-            display.printLine("Sorting pass number:" + consoleNumber(static_cast<long long>(p)));
+        PassOutput out{data, 1, width, run.data(), workFile ? workFile->get() : -1, workBlock, nullptr};
+        // Sorts the pass of n records from out.first (its keys already ranked).
+        auto sortLoaded = [&](std::uint64_t n, const std::string& passFile) {
             const std::vector<std::uint32_t>& ranks = ranker.ranks();
+            out.idsByRank = sharedIds ? &ranker.idsInKeyOrder() : nullptr;
             const int slotBits = bitsFor(n - 1);
             const int rankBits = bitsFor(ranker.distinctCount() - 1);
-            const std::string passFile = passFileName(p);
-            if (visitor != nullptr) order.idsInKeyOrder = ranker.idsInKeyOrder();
             if (slotBits + rankBits <= 32) {
                 sortPass(ids.data(), n, ranks, ids.data(), slotBits, out, passFile);
             } else {
                 wide.resize(perPass);
                 sortPass(wide.data(), n, ranks, ids.data(), slotBits, out, passFile);
             }
+        };
+        for (std::uint64_t p = 1; p <= passCount; ++p) {
+            const std::uint64_t n = p < passCount ? perPass : lastPassCount;
+            display.printLine("Records this pass  :" + consoleNumber(static_cast<long long>(n)));
+            display.printLine("Loading pass number:" + consoleNumber(static_cast<long long>(p)));
+            if (!sharedIds) ranker.clear();
+            rankPass(data, keyOffset, keyLength, out.first, n, ranker, ids.data(), visitor);
+            if (sharedIds && ranker.distinctCount() > keyCap) {
+                // Too many keys: the passes so far leave their records in the work file
+                // after all (their pass files stand), and so do the passes to come.
+                sharedIds = false;
+                visitor = nullptr;
+                const std::uint64_t reached = out.first;
+                if (::ftruncate(workFile->get(), 0) != 0) throw FileFault::fromErrno(errno, passFileName(1));
+                if (::lseek(workFile->get(), 0, SEEK_SET) != 0) throw FileFault::fromErrno(errno, passFileName(1));
+                for (out.first = 1; out.first < reached; out.first += perPass) {
+                    ranker.clear();
+                    rankPass(data, keyOffset, keyLength, out.first, perPass, ranker, ids.data(), nullptr);
+                    sortLoaded(perPass, passFileName((out.first - 1) / perPass + 1));
+                }
+                ranker.clear();
+                rankPass(data, keyOffset, keyLength, out.first, n, ranker, ids.data(), nullptr);
+            }
+            display.printLine("Sorting pass number:" + consoleNumber(static_cast<long long>(p)));
+            const std::string passFile = passFileName(p);
+            sortLoaded(n, passFile);
             writePassFile(passFile, run.data(), n * static_cast<std::size_t>(width));
             data.releasePages();
             out.first += n;
         }
+        if (visitor != nullptr) order.idsInKeyOrder = ranker.idsInKeyOrder();
     }
+    std::vector<std::uint32_t> idRanks;
+    if (sharedIds) idRanks = ranker.ranks();
 
     if (passCount > 1) {
         MergeRequest merge;
@@ -284,7 +328,9 @@ SortedOrder buildSortIndex(const SortRequest& request, StatusDisplay& display) {
         merge.passCounts.back() = lastPassCount;
         merge.memoryBudget =
             static_cast<std::uint64_t>(std::max<std::int64_t>(bufferSize, std::int64_t{1} << 16));
-        if (request.keepSortedOrder) {
+        if (sharedIds) {
+            merge.idRanks = &idRanks;
+        } else if (request.keepSortedOrder) {
             recordsFile.emplace(openWorkFile(), passFileName(1));
             merge.recordsFile = recordsFile->get();
         }

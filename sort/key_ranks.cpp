@@ -25,6 +25,7 @@ KeyRanker::KeyRanker(std::size_t keyLength) : keyLength_(keyLength), slots_(1024
 
 void KeyRanker::clear() {
     count_ = 0;
+    ranked_ = 0;
     keys_.clear();
     std::fill(slots_.begin(), slots_.end(), 0);
 }
@@ -95,6 +96,8 @@ void KeyRanker::grow() {
 }
 
 const std::vector<std::uint32_t>& KeyRanker::ranks() {
+    if (ranked_ == count_ && ranks_.size() == count_) return ranks_;
+    ranked_ = count_;
     order_.resize(count_);
     for (std::size_t id = 0; id < count_; ++id) order_[id] = static_cast<std::uint32_t>(id);
     const std::uint8_t* keys = keys_.data();

@@ -12,7 +12,8 @@ class KeyRanker {
 public:
     explicit KeyRanker(std::size_t keyLength);
 
-    // Forgets the keys of the previous pass.
+    // Forgets every key noted so far. Without it the ids and ranks hold over passes:
+    // ranks() then orders every key noted since.
     void clear();
 
     // Notes one key and returns its id: distinct keys get ids from 0 in the order in
@@ -21,7 +22,8 @@ public:
 
     std::size_t distinctCount() const { return count_; }
 
-    // After the pass's last key: the rank of each id.
+    // The rank of each id among the keys noted so far (worked out again only when
+    // there are new keys).
     const std::vector<std::uint32_t>& ranks();
     // After ranks(): the ids in key order.
     const std::vector<std::uint32_t>& idsInKeyOrder() const { return order_; }
@@ -42,6 +44,7 @@ private:
     std::vector<std::uint64_t> slots_;     // hash table: hash's high half, then id + 1; 0 is free
     std::vector<std::uint32_t> ranks_;     // by id
     std::vector<std::uint32_t> order_;     // ids in key order
+    std::size_t ranked_ = 0;               // keys that ranks_ and order_ cover
 };
 
 } // namespace boxtally

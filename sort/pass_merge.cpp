@@ -71,7 +71,8 @@ std::uint32_t getIndexEntry(const std::uint8_t* at, int width) {
 void mergePasses(const MergeRequest& request, StatusDisplay& display) {
     const std::size_t passCount = request.passCounts.size();
     const std::size_t recordLength = request.recordLength;
-    const std::size_t stride = recordLength + 4;
+    const bool ranked = request.idRanks != nullptr;
+    const std::size_t stride = ranked ? 8 : recordLength + 4;
     const std::size_t keyOffset = request.keyOffset;
     const std::size_t keyLength = request.keyLength;
     const std::size_t width = static_cast<std::size_t>(request.entryWidth);
@@ -114,26 +115,15 @@ void mergePasses(const MergeRequest& request, StatusDisplay& display) {
     // A min-heap of the passes on (head key, pass number): it picks what a scan over
     // the heads would pick, in log P comparisons instead of P - 1.
     auto head = [&](std::uint32_t p) { return cursors[p].block + cursors[p].position * stride; };
-    auto less = [&](std::uint32_t a, std::uint32_t b) {
+    auto byKey = [&](std::uint32_t a, std::uint32_t b) {
         int c = std::memcmp(head(a) + keyOffset, head(b) + keyOffset, keyLength);
         return c < 0 || (c == 0 && a < b);
     };
-    std::vector<std::uint32_t> heap(passCount);
-    for (std::size_t p = 0; p < passCount; ++p) heap[p] = static_cast<std::uint32_t>(p);
-    auto siftDown = [&](std::size_t i) {
-        const std::size_t size = heap.size();
-        std::uint32_t moving = heap[i];
-        for (;;) {
-            std::size_t child = 2 * i + 1;
-            if (child >= size) break;
-            if (child + 1 < size && less(heap[child + 1], heap[child])) ++child;
-            if (!less(heap[child], moving)) break;
-            heap[i] = heap[child];
-            i = child;
-        }
-        heap[i] = moving;
+    auto byRank = [&](std::uint32_t a, std::uint32_t b) {
+        const std::uint32_t rankA = (*request.idRanks)[getIndexEntry(head(a), 4)];
+        const std::uint32_t rankB = (*request.idRanks)[getIndexEntry(head(b), 4)];
+        return rankA < rankB || (rankA == rankB && a < b);
     };
-    for (std::size_t i = heap.size() / 2; i-- > 0;) siftDown(i);
 
     display.printLine("Please Wait...");
     display.printLine("Merging Final Index File - ");
@@ -142,40 +132,63 @@ void mergePasses(const MergeRequest& request, StatusDisplay& display) {
 
     std::vector<std::uint8_t> out((std::size_t{1} << 16) * width);
     std::size_t filled = 0;
-    const bool withRecords = request.recordsFile >= 0;
+    const bool withRecords = request.recordsFile >= 0 && !ranked;
     std::vector<std::uint8_t> records(withRecords ? (std::size_t{1} << 12) * recordLength : 0);
     std::size_t recordsFilled = 0;
     const std::string recordsName = passFileName(1);
-    for (std::uint64_t k = 1; k <= recordCount; ++k) {
-        if (k % 256 == 0 || k == recordCount) showMergeProgress(display, k, recordCount);
-        const std::uint32_t chosen = heap.front();
-        PassCursor& cursor = cursors[chosen];
-        std::uint64_t record = cursor.firstRecord + elementSlot(head(chosen), stride);
-        if (record >= cursor.firstRecord + request.passCounts[chosen]) {
-            throw FileFault::of("Pass file damaged", passFileName(chosen + 1));
-        }
-        putIndexEntry(out.data() + filled, static_cast<std::uint32_t>(record), request.entryWidth);
-        filled += width;
-        if (filled == out.size()) {
-            writeAll(index.get(), out.data(), filled, request.indexFile);
-            filled = 0;
-        }
-        if (withRecords) {
-            std::memcpy(records.data() + recordsFilled, head(chosen), recordLength);
-            recordsFilled += recordLength;
-            if (recordsFilled == records.size()) {
-                writeAll(request.recordsFile, records.data(), recordsFilled, recordsName);
-                recordsFilled = 0;
+    auto merge = [&](auto less) {
+        std::vector<std::uint32_t> heap(passCount);
+        for (std::size_t p = 0; p < passCount; ++p) heap[p] = static_cast<std::uint32_t>(p);
+        auto siftDown = [&](std::size_t i) {
+            const std::size_t size = heap.size();
+            std::uint32_t moving = heap[i];
+            for (;;) {
+                std::size_t child = 2 * i + 1;
+                if (child >= size) break;
+                if (child + 1 < size && less(heap[child + 1], heap[child])) ++child;
+                if (!less(heap[child], moving)) break;
+                heap[i] = heap[child];
+                i = child;
             }
+            heap[i] = moving;
+        };
+        for (std::size_t i = heap.size() / 2; i-- > 0;) siftDown(i);
+        for (std::uint64_t k = 1; k <= recordCount; ++k) {
+            if (k % 256 == 0 || k == recordCount) showMergeProgress(display, k, recordCount);
+            const std::uint32_t chosen = heap.front();
+            PassCursor& cursor = cursors[chosen];
+            std::uint64_t record = cursor.firstRecord + elementSlot(head(chosen), stride);
+            if (record >= cursor.firstRecord + request.passCounts[chosen]) {
+                throw FileFault::of("Pass file damaged", passFileName(chosen + 1));
+            }
+            putIndexEntry(out.data() + filled, static_cast<std::uint32_t>(record), request.entryWidth);
+            filled += width;
+            if (filled == out.size()) {
+                writeAll(index.get(), out.data(), filled, request.indexFile);
+                filled = 0;
+            }
+            if (withRecords) {
+                std::memcpy(records.data() + recordsFilled, head(chosen), recordLength);
+                recordsFilled += recordLength;
+                if (recordsFilled == records.size()) {
+                    writeAll(request.recordsFile, records.data(), recordsFilled, recordsName);
+                    recordsFilled = 0;
+                }
+            }
+            if (--cursor.left == 0) {
+                heap.front() = heap.back();
+                heap.pop_back();
+                if (heap.empty()) break;
+            } else if (++cursor.position == cursor.filled) {
+                refill(chosen);
+            }
+            siftDown(0);
         }
-        if (--cursor.left == 0) {
-            heap.front() = heap.back();
-            heap.pop_back();
-            if (heap.empty()) break;
-        } else if (++cursor.position == cursor.filled) {
-            refill(chosen);
-        }
-        siftDown(0);
+    };
+    if (ranked) {
+        merge(byRank);
+    } else {
+        merge(byKey);
     }
     writeAll(index.get(), out.data(), filled, request.indexFile);
     index.close();

@@ -39,6 +39,10 @@ struct MergeRequest {
     std::vector<std::uint64_t> passCounts; // records of pass 1, 2, ... (each at least 1)
     std::uint64_t memoryBudget = 0;        // bytes for the heads' blocks (one element each at least)
     int recordsFile = -1; // when open: receives the records in index order
+    // When given, each element of the work file is instead a key id and the slot (4
+    // bytes each) and the heads are compared by the ids' ranks (idRanks[id]); no
+    // records are written.
+    const std::vector<std::uint32_t>* idRanks = nullptr;
 };
 
 // Writes the index file from its first byte, without cutting it: each entry is the

@@ -33,10 +33,9 @@ bool ranksAllEqual(const Element* first, const Element* last, Element slotMask) 
 // found a block at a time without a branch per element, from stretches at both ends
 // that never meet, so every pair found is swapped as the loop would swap it; the loop
 // itself then goes on from the last pair, through the short middle left.
-template <typename Element>
+template <std::ptrdiff_t block, typename Element>
 std::pair<std::ptrdiff_t, std::ptrdiff_t> partition(Element* a, std::ptrdiff_t low, std::ptrdiff_t high,
                                                     Element below, Element above) {
-    constexpr std::ptrdiff_t block = 128;
     std::ptrdiff_t i = low;
     std::ptrdiff_t j = high;
     if (high - low + 1 >= 4 * block) {
@@ -113,8 +112,10 @@ void sortElements(Element* a, std::size_t count, int slotBits) {
             ranksAllEqual(a + low, a + high, slotMask)) {
             layOutEqualRange(a + low, static_cast<std::size_t>(high - low + 1));
         } else {
-            const auto [i, j] = partition(a, low, high, static_cast<Element>(pivot & ~slotMask),
-                                          static_cast<Element>(pivot | slotMask));
+            const auto below = static_cast<Element>(pivot & ~slotMask);
+            const auto above = static_cast<Element>(pivot | slotMask);
+            const auto [i, j] = high - low >= 512 ? partition<128>(a, low, high, below, above)
+                                                  : partition<16>(a, low, high, below, above);
             if (i < high) pending.emplace_back(i, high);
             high = j;
             if (j > low) continue;

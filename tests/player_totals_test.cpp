@@ -103,6 +103,31 @@ TEST(PlayerTotals, EveryWayOfReadingGivesThePlayersInKeyOrderWithTheirSums) {
     EXPECT_EQ(folder.listing(), "TEAM.stb stbndx.tmp");
 }
 
+TEST(PlayerTotals, KeysTooManyToHoldOverPassesLeaveTheMergeItsRecords) {
+    testing::ScratchFolder folder(true);
+    const std::size_t count = 40000;
+    const std::string data = recordsOf(count, 1000000, 3);
+    testing::writeFile("TEAM.stb", data);
+    const Players onePassPlayers = walk<CountTotals>(onePass, true, addCount, plainCounts);
+    ASSERT_GT(onePassPlayers.size(), 32768u);
+    // Five passes: the fifth brings the distinct keys past what the passes share.
+    EXPECT_EQ(walk<CountTotals>(memoryFor(8000), true, addCount, plainCounts), onePassPlayers);
+    // The index names every record once, in key order.
+    const std::string index = testing::readFile("stbndx.tmp");
+    ASSERT_EQ(index.size(), 4 * count);
+    std::vector<bool> named(count + 1, false);
+    std::string previousKey;
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::uint32_t record = getIndexEntry(reinterpret_cast<const std::uint8_t*>(index.data()) + 4 * i, 4);
+        ASSERT_TRUE(record >= 1 && record <= count && !named[record]) << i;
+        named[record] = true;
+        const std::string key = data.substr((record - 1) * recordLength + playerKeyOffset, playerKeyLength);
+        ASSERT_LE(previousKey, key) << i;
+        previousKey = key;
+    }
+    EXPECT_EQ(folder.listing(), "TEAM.stb stbndx.tmp");
+}
+
 TEST(PlayerTotals, LastRecordCutInsideItsKeyIsReadAsItsNumberReadsIt) {
     testing::ScratchFolder folder(true);
     // The last record keeps 30 of its 56 bytes: its key loses two bytes, which read as
