@@ -8,8 +8,10 @@ namespace boxtally {
 using RestoreHook = void (*)() noexcept;
 
 // Installs handlers for SIGINT, SIGTERM and SIGHUP that call the hook (when given),
-// remove the temporary files and end the program as the signal would. SIGPIPE is
-// ignored, so that a vanished spooler or reader shows up as a write fault instead.
+// remove the temporary files and end the program as the signal would. SIGBUS (a
+// statistics file cut short while it is read) does the same but ends with a message
+// and exit status 1, as a file fault. SIGPIPE is ignored, so that a vanished spooler or
+// reader shows up as a write fault instead.
 void installExitCleanup(RestoreHook restore = nullptr);
 
 }  // namespace boxtally

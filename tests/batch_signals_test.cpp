@@ -1,5 +1,5 @@
 // A batch run stopped by SIGTERM, SIGINT or SIGHUP while it sorts a large season in
-// many passes: the process ends by the signal and no temporary file is left.
+// many passes, or by a statistics file cut short under it: no temporary file is left.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -57,45 +57,56 @@ pid_t startBatch(const fs::path& folder, const fs::path& log, const std::vector<
     ::_exit(127);
 }
 
+// Waits until the line shows in the log; false when the run ended first (its status
+// in `status`) or took more than two minutes (it is then killed).
+bool waitForLine(pid_t pid, const fs::path& log, const std::string& line, int& status) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (readFile(log).find(line) == std::string::npos) {
+        if (::waitpid(pid, &status, WNOHANG) == pid) return false;
+        if (std::chrono::steady_clock::now() > deadline) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, &status, 0);
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+// Some 13,000 batting passes and 10,000 pitching passes at the memory figure 92000.
+void makeLargeSeason(const fs::path& folder) {
+    ASSERT_EQ(runCommand(quoted(sampleBinary()) +
+                             " season --seed 9 --teams 16 --games 200 --batting-records 400000"
+                             " --pitching-records 300000",
+                         folder)
+                  .status,
+              0);
+}
+
 class BatchSignals : public ::testing::TestWithParam<SignalCase> {};
 
 TEST_P(BatchSignals, EndTheRunByTheSignalWithoutTemporaryFiles) {
     const SignalCase& c = GetParam();
     ScratchFolder folder;
     ScratchFolder logFolder;
-    ASSERT_EQ(runCommand(quoted(sampleBinary()) +
-                             " season --seed 9 --teams 16 --games 200 --batting-records 400000"
-                             " --pitching-records 300000",
-                         folder.path())
-                  .status,
-              0);
+    makeLargeSeason(folder.path());
     const std::string battingBefore = readFile(folder / "season.stb");
     const std::string pitchingBefore = readFile(folder / "season.stp");
     const fs::path log = logFolder / "progress.log";
 
-    // About 30 records a pass: some 13,000 passes for the batting file, 10,000 for pitching.
     pid_t pid = startBatch(folder.path(), log, {"--batch", "season", "--sort-memory", "92000"});
     ASSERT_GT(pid, 0);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
     int status = 0;
-    bool exited = false;
-    while (readFile(log).find(c.sentAfter) == std::string::npos) {
-        if (::waitpid(pid, &status, WNOHANG) == pid) {
-            exited = true;
-            break;
-        }
-        if (std::chrono::steady_clock::now() > deadline) break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    if (!exited) {
-        std::vector<std::string> then = temporaryFiles(folder.path());
+    const bool running = waitForLine(pid, log, c.sentAfter, status);
+    const std::vector<std::string> then = temporaryFiles(folder.path());
+    if (running) {
         ::kill(pid, c.signalNumber);
         ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-        if (c.temporaryFilesThen) {
-            EXPECT_FALSE(then.empty()) << "the signal came when no temporary file was there";
-        }
     }
-    ASSERT_FALSE(exited) << "the run ended before the signal, status " << status;
+    ASSERT_TRUE(running) << "the run ended or stalled before the signal, status " << status;
+    if (c.temporaryFilesThen) {
+        EXPECT_FALSE(then.empty()) << "the signal came when no temporary file was there";
+    }
     ASSERT_TRUE(WIFSIGNALED(status)) << "exit status " << WEXITSTATUS(status);
     EXPECT_EQ(WTERMSIG(status), c.signalNumber);
 
@@ -114,5 +125,30 @@ INSTANTIATE_TEST_SUITE_P(
                       // The batting summation, or the pitching sort right after it.
                       SignalCase{"IntAfterTheBattingSort", SIGINT, "Summarizing each batter", false}),
     [](const auto& paramInfo) { return paramInfo.param.name; });
+
+// A statistics file cut short by another program while the sort reads it: a file fault
+// with its message, not a crash, and no temporary file left.
+TEST(BatchSignals, StatisticsFileCutShortDuringTheSortIsAFault) {
+    ScratchFolder folder;
+    ScratchFolder logFolder;
+    makeLargeSeason(folder.path());
+    const fs::path log = logFolder / "progress.log";
+    pid_t pid = startBatch(folder.path(), log, {"--batch", "season", "--sort-memory", "92000"});
+    ASSERT_GT(pid, 0);
+    int status = 0;
+    const bool running = waitForLine(pid, log, "Loading pass number: 500\n", status);
+    fs::resize_file(folder / "season.stb", 10 * 56);
+    if (running) {
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    }
+    ASSERT_TRUE(running) << "the run ended or stalled before the file was cut, status " << status;
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    const std::string progress = readFile(log);
+    EXPECT_EQ(progress.substr(progress.rfind('\n', progress.size() - 2) + 1),
+              "boxtally: A statistics file was cut short or could not be read during the run\n");
+    EXPECT_EQ(temporaryFiles(folder.path()), std::vector<std::string>{});
+    EXPECT_EQ(folder.listing(), "season.PRN season.stb season.stp season.sts");
+}
 
 }  // namespace
