@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -18,6 +19,7 @@
 #include "platform/temp_files.h"
 #include "sort/file_utils.h"
 #include "sort/key_ranks.h"
+#include "sort/large_buffer.h"
 #include "sort/pass_merge.h"
 #include "sort/quick_sort_pass.h"
 
@@ -74,6 +76,19 @@ void validate(const SortRequest& request) {
     }
 }
 
+// Has the pages of the next stretch of the data file from byte `at` mapped in at once
+// rather than a fault at a time; returns the end of the stretch.
+std::uint64_t mapAhead(const RecordFile& data, std::uint64_t at) {
+    constexpr std::uint64_t stretch = std::uint64_t{2} << 20;
+    const std::uint64_t start = at & ~(std::uint64_t{4095});
+    const std::uint64_t end = std::min(start + stretch, data.byteLength());
+#ifdef MADV_POPULATE_READ
+    // Only a hint: the pages come in by faults as ever when the system does not take it.
+    ::madvise(const_cast<std::uint8_t*>(data.bytes().data()) + start, end - start, MADV_POPULATE_READ);
+#endif
+    return end;
+}
+
 // Ranks the keys of a pass (records first .. first + count - 1) as the sort's buffer
 // holds them (the bytes of a short last record beyond the end of the file are blanks)
 // and leaves each record's key id in ids; shows the records to the visitor when there
@@ -87,7 +102,9 @@ void rankPass(const RecordFile& data, std::size_t keyOffset, std::size_t keyLeng
     constexpr std::uint64_t visitBlock = 4096;
     std::uint8_t cut[bufferSlotSize];
     std::uint64_t at = (first - 1) * recordLength + keyOffset;
+    std::uint64_t mappedTo = 0; // bytes of the file whose pages are mapped in ahead
     for (std::uint64_t s = 0; s < count; ++s, at += recordLength) {
+        if (at + recordLength > mappedTo && mappedTo < byteLength) mappedTo = mapAhead(data, at);
         if (at + keyLength <= byteLength) {
             ids[s] = ranker.add(bytes + at);
         } else {
@@ -256,10 +273,10 @@ SortedOrder buildSortIndex(const SortRequest& request, StatusDisplay& display) {
     std::optional<FileCloser> recordsFile;
     {
         // The pass's key ids, then its elements when rank and slot fit in 32 bits.
-        std::vector<std::uint32_t> ids(perPass);
-        std::vector<std::uint64_t> wide;
+        LargeBuffer<std::uint32_t> ids(perPass);
+        LargeBuffer<std::uint64_t> wide;
         display.printLine("Buffer created OK");
-        std::vector<std::uint8_t> run(perPass * static_cast<std::size_t>(width));
+        LargeBuffer<std::uint8_t> run(perPass * static_cast<std::size_t>(width));
         display.printLine("Index created OK");
 
         cleanup.passFiles(passCount);

@@ -3,6 +3,9 @@
 #include "sort/quick_sort_pass.h"
 
 #include <algorithm>
+#include <exception>
+#include <system_error>
+#include <thread>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -99,31 +102,100 @@ std::pair<std::ptrdiff_t, std::ptrdiff_t> partition(Element* a, std::ptrdiff_t l
     return {i, j};
 }
 
+using Range = std::pair<std::ptrdiff_t, std::ptrdiff_t>;
+
+// One step of the loop on the range low..high: lays it out at once when its ranks are
+// all equal, or partitions it. Returns how many parts are left to sort (0 to 2).
+template <typename Element>
+int stepRange(Element* a, Range range, Element slotMask, Range parts[2]) {
+    const auto [low, high] = range;
+    const Element pivot = a[(low + high) / 2];
+    if (high - low + 1 >= equalRangeCheckFrom && ((a[low] ^ pivot) | (a[high] ^ pivot)) <= slotMask &&
+        ranksAllEqual(a + low, a + high, slotMask)) {
+        layOutEqualRange(a + low, static_cast<std::size_t>(high - low + 1));
+        return 0;
+    }
+    const auto below = static_cast<Element>(pivot & ~slotMask);
+    const auto above = static_cast<Element>(pivot | slotMask);
+    const auto [i, j] = high - low >= 512 ? partition<128>(a, low, high, below, above)
+                                          : partition<16>(a, low, high, below, above);
+    int count = 0;
+    if (j > low) parts[count++] = {low, j};
+    if (i < high) parts[count++] = {i, high};
+    return count;
+}
+
+// Sorts the ranges with the loop's explicit stack of pending ranges.
+template <typename Element>
+void sortRanges(Element* a, std::vector<Range> pending, Element slotMask) {
+    Range parts[2];
+    while (!pending.empty()) {
+        const Range range = pending.back();
+        pending.pop_back();
+        const int count = stepRange(a, range, slotMask, parts);
+        for (int p = 0; p < count; ++p) pending.push_back(parts[p]);
+    }
+}
+
+// Passes this large are sorted by two threads.
+constexpr std::size_t parallelFrom = std::size_t{1} << 16;
+
 template <typename Element>
 void sortElements(Element* a, std::size_t count, int slotBits) {
     const Element slotMask =
         slotBits >= static_cast<int>(8 * sizeof(Element)) ? ~Element{0} : (Element{1} << slotBits) - 1;
-    std::vector<std::pair<std::ptrdiff_t, std::ptrdiff_t>> pending;
-    std::ptrdiff_t low = 0;
-    std::ptrdiff_t high = static_cast<std::ptrdiff_t>(count) - 1;
-    for (;;) {
-        const Element pivot = a[(low + high) / 2];
-        if (high - low + 1 >= equalRangeCheckFrom && ((a[low] ^ pivot) | (a[high] ^ pivot)) <= slotMask &&
-            ranksAllEqual(a + low, a + high, slotMask)) {
-            layOutEqualRange(a + low, static_cast<std::size_t>(high - low + 1));
-        } else {
-            const auto below = static_cast<Element>(pivot & ~slotMask);
-            const auto above = static_cast<Element>(pivot | slotMask);
-            const auto [i, j] = high - low >= 512 ? partition<128>(a, low, high, below, above)
-                                                  : partition<16>(a, low, high, below, above);
-            if (i < high) pending.emplace_back(i, high);
-            high = j;
-            if (j > low) continue;
-        }
-        if (pending.empty()) return;
-        std::tie(low, high) = pending.back();
-        pending.pop_back();
+    std::vector<Range> ranges{{0, static_cast<std::ptrdiff_t>(count) - 1}};
+    if (count < parallelFrom || std::thread::hardware_concurrency() < 2) {
+        sortRanges(a, std::move(ranges), slotMask);
+        return;
     }
+    // The parts of a partition never meet again, and each ends as the loop would leave
+    // it whoever sorts it and when. So the largest range is split until there are a
+    // few, and the two threads take shares of about the same size.
+    const auto size = [](const Range& r) { return r.second - r.first + 1; };
+    while (ranges.size() < 8) {
+        auto largest = std::max_element(ranges.begin(), ranges.end(),
+                                        [&](const Range& x, const Range& y) { return size(x) < size(y); });
+        if (static_cast<std::size_t>(size(*largest)) < parallelFrom / 4) break;
+        Range parts[2];
+        const Range split = *largest;
+        ranges.erase(largest);
+        const int made = stepRange(a, split, slotMask, parts);
+        ranges.insert(ranges.end(), parts, parts + made);
+    }
+    std::sort(ranges.begin(), ranges.end(), [&](const Range& x, const Range& y) { return size(x) > size(y); });
+    std::vector<Range> mine, theirs;
+    std::ptrdiff_t mineSize = 0, theirSize = 0;
+    for (const Range& range : ranges) {
+        if (mineSize <= theirSize) {
+            mine.push_back(range);
+            mineSize += size(range);
+        } else {
+            theirs.push_back(range);
+            theirSize += size(range);
+        }
+    }
+    std::exception_ptr failed;
+    std::thread helper;
+    try {
+        helper = std::thread([&] {
+            try {
+                sortRanges(a, std::move(theirs), slotMask);
+            } catch (...) {
+                failed = std::current_exception();
+            }
+        });
+    } catch (const std::system_error&) {
+        sortRanges(a, std::move(theirs), slotMask); // no second thread to be had
+    }
+    try {
+        sortRanges(a, std::move(mine), slotMask);
+    } catch (...) {
+        if (helper.joinable()) helper.join();
+        throw;
+    }
+    if (helper.joinable()) helper.join();
+    if (failed) std::rethrow_exception(failed);
 }
 
 } // namespace

@@ -77,7 +77,8 @@ TEST(QuickSortPass, GivesThePlainQuicksortsOrderForEveryShapeOfInput) {
     };
     const Shape shapes[] = {{"one", 1, 1},           {"two equal", 2, 1},     {"all equal", 1000, 1},
                             {"two ranks", 999, 2},   {"few ranks", 5000, 7},  {"players", 20000, 1200},
-                            {"mostly distinct", 4096, 1u << 20}, {"small mixed", 37, 5}};
+                            {"mostly distinct", 4096, 1u << 20}, {"small mixed", 37, 5},
+                            {"two threads", 300000, 1200},   {"two threads, distinct", 200000, 1u << 30}};
     for (const Shape& shape : shapes) {
         std::vector<std::uint64_t> ranks(shape.count);
         for (auto& rank : ranks) rank = random() % shape.distinct;
