@@ -145,6 +145,8 @@ int runBatchCommand(const std::vector<std::string>& args) {
     StatusDisplay& display = options.quiet ? static_cast<StatusDisplay&>(silent) : log;
     NoKeyboard keyboard;
     try {
+        // Before the report is made: another run in this folder stops this one untouched.
+        TempFiles::claimCurrentFolder();
         checkReportIsNotAnInput(settings.destination, settings.statsBaseName);
         ReportChannel report(settings.destination);
         settings.thresholds = runStandingsSection(settings.statsBaseName, report);

@@ -2,8 +2,14 @@
 
 #include <array>
 #include <atomic>
+#include <cerrno>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include "platform/file_fault.h"
 
 namespace boxtally {
 namespace {
@@ -48,11 +54,50 @@ void put(const std::string& path, long count) {
     }
 }
 
+// The folder this process has claimed: a lock on the folder itself, so no file is made
+// for it, and the system drops it when the process ends however it ends.
+struct FolderClaim {
+    int fd = -1;
+    dev_t device = 0;
+    ino_t inode = 0;
+};
+
+FolderClaim claimed;
+
+std::string currentFolderName() {
+    char buffer[4096];
+    return ::getcwd(buffer, sizeof buffer) != nullptr ? std::string(buffer) : std::string(".");
+}
+
 }  // namespace
 
-void TempFiles::add(const std::string& path) { put(path, 0); }
+void TempFiles::claimCurrentFolder() {
+    struct stat here {};
+    if (::stat(".", &here) != 0) return;  // the folder's own fault shows when a file is made
+    if (claimed.fd >= 0 && claimed.device == here.st_dev && claimed.inode == here.st_ino) return;
+    int fd = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        int err = errno;
+        ::close(fd);
+        if (err == EWOULDBLOCK)
+            throw FileFault::of("Another boxtally run is using the temporary files of the folder",
+                                currentFolderName());
+        return;  // a file system without locks: nothing to claim
+    }
+    if (claimed.fd >= 0) ::close(claimed.fd);
+    claimed = {fd, here.st_dev, here.st_ino};
+}
 
-void TempFiles::addNumbered(const std::string& prefix, long count) { put(prefix, count); }
+void TempFiles::add(const std::string& path) {
+    claimCurrentFolder();
+    put(path, 0);
+}
+
+void TempFiles::addNumbered(const std::string& prefix, long count) {
+    claimCurrentFolder();
+    put(prefix, count);
+}
 
 void TempFiles::forget(const std::string& pathOrPrefix) {
     for (Entry& entry : registry) {

@@ -9,7 +9,13 @@ namespace boxtally {
 
 class TempFiles {
 public:
-    // Registers one path, or the numbered family prefix + "1" .. prefix + count.
+    // Claims the temporary file names of the current folder for this process: a second
+    // run in the same folder would write over this run's files and remove them. Holds
+    // until the process ends or claims another folder. Throws FileFault when another
+    // process holds the claim.
+    static void claimCurrentFolder();
+    // Registers one path, or the numbered family prefix + "1" .. prefix + count; claims
+    // the current folder first (so the first registration of a run may throw FileFault).
     static void add(const std::string& path);
     static void addNumbered(const std::string& prefix, long count);
     // Forgets a registration (after the file was renamed away or removed).

@@ -1,5 +1,6 @@
-// A batch run stopped by SIGTERM, SIGINT or SIGHUP while it sorts a large season in
-// many passes, or by a statistics file cut short under it: no temporary file is left.
+// A batch run disturbed while it sorts a large season in many passes: stopped by
+// SIGTERM, SIGINT or SIGHUP, a statistics file cut short under it, a second run started
+// in the same folder. No temporary file is left, and no run spoils another's files.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -149,6 +150,36 @@ TEST(BatchSignals, StatisticsFileCutShortDuringTheSortIsAFault) {
               "boxtally: A statistics file was cut short or could not be read during the run\n");
     EXPECT_EQ(temporaryFiles(folder.path()), std::vector<std::string>{});
     EXPECT_EQ(folder.listing(), "season.PRN season.stb season.stp season.sts");
+}
+
+// A second run in the same folder would write over the first run's temporary files and
+// remove them: it stops before it makes its report, and the first run ends as if alone.
+TEST(BatchSignals, SecondRunInTheSameFolderStopsAndTheFirstEndsAsIfAlone) {
+    ScratchFolder folder;
+    ScratchFolder logFolder;
+    makeLargeSeason(folder.path());
+    copySeason(sourceDir() / "tests" / "fixtures" / "tiny", folder.path());
+    ::setenv("SOURCE_DATE_EPOCH", "1000000000", 1);
+    const fs::path log = logFolder / "progress.log";
+    pid_t pid = startBatch(folder.path(), log,
+                           {"--batch", "season", "--sort-memory", "92000", "--output", "first.PRN"});
+    ASSERT_GT(pid, 0);
+    int status = 0;
+    const bool running = waitForLine(pid, log, "Loading pass number: 500\n", status);
+    CommandResult second = runCommand(quoted(boxtallyBinary()) + " --batch tiny --quiet", folder.path());
+    if (running) {
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    }
+    ASSERT_TRUE(running) << "the first run ended or stalled before the second began, status " << status;
+    EXPECT_EQ(second.status, 1);
+    EXPECT_EQ(second.err, "boxtally: Another boxtally run is using the temporary files of the folder: " +
+                              fs::canonical(folder.path()).string() + "\n");
+    EXPECT_FALSE(fs::exists(folder / "tiny.PRN"));
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << readFile(log);
+    CommandResult alone = runCommand(quoted(boxtallyBinary()) + " --batch season --quiet --output -", folder.path());
+    ASSERT_EQ(alone.status, 0) << alone.err;
+    EXPECT_TRUE(readFile(folder / "first.PRN") == alone.out);
+    EXPECT_EQ(temporaryFiles(folder.path()), std::vector<std::string>{});
 }
 
 }  // namespace
