@@ -34,6 +34,10 @@ void addBatterRecord(BattingTotals& totals, std::span<const std::uint8_t> record
     for (int i = 0; i < BatterRecord::countCount; ++i) totals[i] += readInt16(counts + 2 * i);
 }
 
+void combineBatting(BattingTotals& into, const BattingTotals& more) {
+    for (int i = 0; i < BatterRecord::countCount; ++i) into[i] += more[i];
+}
+
 struct BattingLeaders {
     RealLeaders average;
     CountLeaders runs, hits, doubles, triples, homeRuns, runsBattedIn, walks, stolenBases;
@@ -75,7 +79,7 @@ void runBattingSection(SectionContext& context, bool individual) {
     TempFileGuard indexFile{std::string(indexFileName)};
     SortRequest sort{dataFile, indexFile.path(), batterRecordLength, 5, playerKeyLength, context.sortMemory};
     sort.keepSortedOrder = true;
-    TotalsByKey<BattingTotals> byKey(batterRecordLength, addBatterRecord);
+    TotalsByKey<BattingTotals> byKey(batterRecordLength, addBatterRecord, combineBatting);
     sort.visitor = &byKey;
     SortedOrder order = buildSortIndex(sort, context.display);
     context.display.printLine("Batter sort completed");

@@ -44,6 +44,19 @@ void addPitcherRecord(PitchingTotals& totals, std::span<const std::uint8_t> reco
     totals.saves += pitcher.decision == 'S';
 }
 
+void combinePitching(PitchingTotals& into, const PitchingTotals& more) {
+    into.inningsWhole += more.inningsWhole;
+    into.inningsThirds += more.inningsThirds;
+    into.runs += more.runs;
+    into.earnedRuns += more.earnedRuns;
+    into.hits += more.hits;
+    into.walks += more.walks;
+    into.strikeOuts += more.strikeOuts;
+    into.wins += more.wins;
+    into.losses += more.losses;
+    into.saves += more.saves;
+}
+
 struct PitchingLeaders {
     RealLeaders innings;
     RealLeaders era{LeaderOrder::ascending, eraStart};
@@ -83,7 +96,7 @@ void runPitchingSection(SectionContext& context, bool individual) {
     TempFileGuard indexFile{std::string(indexFileName)};
     SortRequest sort{dataFile, indexFile.path(), pitcherRecordLength, 5, playerKeyLength, context.sortMemory};
     sort.keepSortedOrder = true;
-    TotalsByKey<PitchingTotals> byKey(pitcherRecordLength, addPitcherRecord);
+    TotalsByKey<PitchingTotals> byKey(pitcherRecordLength, addPitcherRecord, combinePitching);
     sort.visitor = &byKey;
     SortedOrder order = buildSortIndex(sort, context.display);
     context.display.printLine("Pitcher sort completed");

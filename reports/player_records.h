@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -31,12 +32,14 @@ template <typename Totals>
 class TotalsByKey : public RecordVisitor {
 public:
     using Add = void (*)(Totals& totals, std::span<const std::uint8_t> record);
+    using Combine = void (*)(Totals& into, const Totals& more);
 
-    TotalsByKey(std::size_t recordLength, Add add) : recordLength_(recordLength), add_(add) {}
+    TotalsByKey(std::size_t recordLength, Add add, Combine combine)
+        : recordLength_(recordLength), add_(add), combine_(combine) {}
 
     void begin(std::uint64_t recordCount) override {
         const std::uint64_t bytes = std::max<std::uint64_t>(recordCount * 16, std::uint64_t{1} << 20);
-        keyLimit_ = bytes / (sizeof(Totals) + 4);
+        keyLimit_ = bytes / (sizeof(Totals) + 8);
         totals_.clear();
         firstRecord_.clear();
         seen_ = 0;
@@ -49,17 +52,42 @@ public:
             const std::uint32_t id = ids[i];
             if (id == totals_.size()) { // a key not seen before
                 if (id >= keyLimit_) {
-                    gaveUp_ = true;
-                    totals_ = {};
-                    firstRecord_ = {};
+                    giveUp();
                     return;
                 }
                 totals_.emplace_back();
-                firstRecord_.push_back(seen_ + i + 1);
+                firstRecord_.push_back(numberBase_ + seen_ + i + 1);
             }
             add_(totals_[id], {records + i * recordLength_, recordLength_});
         }
         seen_ += count;
+    }
+
+    std::unique_ptr<RecordVisitor> fork(std::uint64_t first) const override {
+        auto forked = std::make_unique<TotalsByKey>(recordLength_, add_, combine_);
+        forked->keyLimit_ = keyLimit_;
+        forked->numberBase_ = first - 1;
+        return forked;
+    }
+
+    void absorb(RecordVisitor& forked, const std::vector<std::uint32_t>& idMap) override {
+        auto& other = static_cast<TotalsByKey&>(forked);
+        if (other.gaveUp_) giveUp();
+        if (gaveUp_) return;
+        for (std::size_t id = 0; id < other.totals_.size(); ++id) {
+            const std::uint32_t into = idMap[id];
+            if (into == totals_.size()) {
+                if (into >= keyLimit_) {
+                    giveUp();
+                    return;
+                }
+                totals_.push_back(other.totals_[id]);
+                firstRecord_.push_back(other.firstRecord_[id]);
+            } else {
+                combine_(totals_[into], other.totals_[id]);
+            }
+        }
+        seen_ += other.seen_;
     }
 
     // Whether every record of the file was summed.
@@ -68,11 +96,19 @@ public:
     std::uint64_t firstRecord(std::uint32_t id) const { return firstRecord_[id]; }
 
 private:
+    void giveUp() {
+        gaveUp_ = true;
+        totals_ = {};
+        firstRecord_ = {};
+    }
+
     std::size_t recordLength_;
     Add add_;
+    Combine combine_;
     std::uint64_t keyLimit_ = 0;
     std::vector<Totals> totals_;             // by key id
     std::vector<std::uint64_t> firstRecord_; // by key id: the number of its first record
+    std::uint64_t numberBase_ = 0;           // the number of the record before the first seen
     std::uint64_t seen_ = 0;
     bool gaveUp_ = false;
 };

@@ -8,6 +8,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <exception>
+#include <memory>
+#include <system_error>
+#include <thread>
 #include <limits>
 #include <optional>
 #include <stdexcept>
@@ -89,6 +93,13 @@ std::uint64_t mapAhead(const RecordFile& data, std::uint64_t at) {
     return end;
 }
 
+// Gives back the pages of the data file that lie wholly within bytes from .. to.
+void releaseStretch(const RecordFile& data, std::uint64_t from, std::uint64_t to) {
+    const std::uint64_t start = (from + 4095) & ~(std::uint64_t{4095});
+    const std::uint64_t end = to & ~(std::uint64_t{4095});
+    if (end > start) ::madvise(const_cast<std::uint8_t*>(data.bytes().data()) + start, end - start, MADV_DONTNEED);
+}
+
 // Ranks the keys of a pass (records first .. first + count - 1) as the sort's buffer
 // holds them (the bytes of a short last record beyond the end of the file are blanks)
 // and leaves each record's key id in ids; shows the records to the visitor when there
@@ -103,6 +114,7 @@ void rankPass(const RecordFile& data, std::size_t keyOffset, std::size_t keyLeng
     std::uint8_t cut[bufferSlotSize];
     std::uint64_t at = (first - 1) * recordLength + keyOffset;
     std::uint64_t mappedTo = 0; // bytes of the file whose pages are mapped in ahead
+    std::uint64_t releasedTo = at - keyOffset;
     for (std::uint64_t s = 0; s < count; ++s, at += recordLength) {
         if (at + recordLength > mappedTo && mappedTo < byteLength) mappedTo = mapAhead(data, at);
         if (at + keyLength <= byteLength) {
@@ -125,8 +137,54 @@ void rankPass(const RecordFile& data, std::size_t keyOffset, std::size_t keyLeng
             }
             if (blockFirst + whole < s + 1) visitor->visit(data.record(lastNumber).data(), ids + s, 1);
         }
-        if ((s + 1) % releaseEvery == 0) data.releasePages();
+        if ((s + 1) % releaseEvery == 0) {
+            releaseStretch(data, releasedTo, at - keyOffset);
+            releasedTo = at - keyOffset;
+        }
     }
+}
+
+// Passes this large have their keys ranked by two threads, half the pass each.
+constexpr std::uint64_t rankInTwoFrom = std::uint64_t{1} << 16;
+
+// rankPass, the second half of a large pass read by another thread with keys of its
+// own, which then join the ranker's in the order a single reader would have met them.
+void rankPassInTwo(const RecordFile& data, std::size_t keyOffset, std::size_t keyLength, std::uint64_t first,
+                   std::uint64_t count, KeyRanker& ranker, std::uint32_t* ids, RecordVisitor* visitor) {
+    const std::uint64_t half = count / 2;
+    std::unique_ptr<RecordVisitor> forked;
+    if (count >= rankInTwoFrom && visitor != nullptr) forked = visitor->fork(first + half);
+    if (count < rankInTwoFrom || (visitor != nullptr && forked == nullptr)) {
+        rankPass(data, keyOffset, keyLength, first, count, ranker, ids, visitor);
+        return;
+    }
+    KeyRanker secondRanker(keyLength);
+    std::exception_ptr failed;
+    std::thread second;
+    auto rankSecond = [&] {
+        try {
+            rankPass(data, keyOffset, keyLength, first + half, count - half, secondRanker, ids + half, forked.get());
+        } catch (...) {
+            failed = std::current_exception();
+        }
+    };
+    try {
+        second = std::thread(rankSecond);
+    } catch (const std::system_error&) {
+        rankSecond(); // no second thread to be had
+    }
+    try {
+        rankPass(data, keyOffset, keyLength, first, half, ranker, ids, visitor);
+    } catch (...) {
+        if (second.joinable()) second.join();
+        throw;
+    }
+    if (second.joinable()) second.join();
+    if (failed) std::rethrow_exception(failed);
+    std::vector<std::uint32_t> idMap(secondRanker.distinctCount());
+    for (std::uint32_t id = 0; id < idMap.size(); ++id) idMap[id] = ranker.add(secondRanker.key(id));
+    for (std::uint64_t s = half; s < count; ++s) ids[s] = idMap[ids[s]];
+    if (visitor != nullptr) visitor->absorb(*forked, idMap);
 }
 
 // What one pass leaves: its run of record numbers (the pass file) and, before a merge,
@@ -304,7 +362,7 @@ SortedOrder buildSortIndex(const SortRequest& request, StatusDisplay& display) {
             display.printLine("Records this pass  :" + consoleNumber(static_cast<long long>(n)));
             display.printLine("Loading pass number:" + consoleNumber(static_cast<long long>(p)));
             if (!sharedIds) ranker.clear();
-            rankPass(data, keyOffset, keyLength, out.first, n, ranker, ids.data(), visitor);
+            rankPassInTwo(data, keyOffset, keyLength, out.first, n, ranker, ids.data(), visitor);
             if (sharedIds && ranker.distinctCount() > keyCap) {
                 // Too many keys: the passes so far leave their records in the work file
                 // after all (their pass files stand), and so do the passes to come.

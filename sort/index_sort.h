@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -28,6 +29,13 @@ public:
     // The next `count` records, record length bytes each one after the other (as read
     // by number: the missing bytes of a short last record are zeros), and their ids.
     virtual void visit(const std::uint8_t* records, const std::uint32_t* ids, std::size_t count) = 0;
+    // An empty visitor of the same kind for a stretch of the file that another thread
+    // reads, from record number `first` on; its ids are its own (from 0, in the order
+    // in which the stretch first brings its keys). Null when this visitor cannot split.
+    virtual std::unique_ptr<RecordVisitor> fork(std::uint64_t first) const = 0;
+    // Takes over what a forked visitor saw, its stretch following everything this one
+    // saw: its id i is this visitor's idMap[i].
+    virtual void absorb(RecordVisitor& forked, const std::vector<std::uint32_t>& idMap) = 0;
 };
 
 struct SortRequest {

@@ -39,15 +39,22 @@ struct BulkyTotals {
 
 void addBulky(BulkyTotals& totals, std::span<const std::uint8_t> record) { addCount(totals.counts, record); }
 
+void combineCount(CountTotals& into, const CountTotals& more) {
+    into.records += more.records;
+    into.sum += more.sum;
+}
+void combineBulky(BulkyTotals& into, const BulkyTotals& more) { combineCount(into.counts, more.counts); }
+
 using Players = std::vector<std::pair<std::string, std::pair<long long, long long>>>;
 
-// Random records of `distinct` keys (letter case varies); the record's number in the word at 32.
-std::string recordsOf(std::size_t count, int distinct, unsigned seed) {
-    std::mt19937 random(seed);
+// Records of players drawn by playerOf(record index) (letter case varies); the record's
+// number in the word at 32.
+template <typename PlayerOf>
+std::string recordsBy(std::size_t count, PlayerOf playerOf) {
     std::string bytes;
     for (std::size_t r = 0; r < count; ++r) {
         std::string record(recordLength, '\0');
-        const int player = static_cast<int>(random() % static_cast<unsigned>(distinct));
+        const int player = playerOf(r);
         std::string key = std::string(player % 3 ? "Owls" : "OWLS") + "        Smith " + std::to_string(player);
         key.resize(playerKeyLength, ' ');
         record.replace(playerKeyOffset, playerKeyLength, key);
@@ -58,13 +65,30 @@ std::string recordsOf(std::size_t count, int distinct, unsigned seed) {
     return bytes;
 }
 
+// Random records of `distinct` keys.
+std::string recordsOf(std::size_t count, int distinct, unsigned seed) {
+    std::mt19937 random(seed);
+    return recordsBy(count, [&](std::size_t) { return static_cast<int>(random() % static_cast<unsigned>(distinct)); });
+}
+
+// Each distinct key once, in byte order, with its record count and sum.
+Players modelOf(const std::string& data) {
+    std::map<std::string, std::pair<long long, long long>> model;
+    for (std::size_t r = 0; r < data.size() / recordLength; ++r) {
+        auto& entry = model[data.substr(r * recordLength + playerKeyOffset, playerKeyLength)];
+        ++entry.first;
+        entry.second += readInt16(reinterpret_cast<const std::uint8_t*>(data.data()) + r * recordLength + 32);
+    }
+    return Players(model.begin(), model.end());
+}
+
 template <typename Totals>
 Players walk(std::int64_t memory, bool visit, void (*add)(Totals&, std::span<const std::uint8_t>),
-             const CountTotals& (*counts)(const Totals&)) {
+             void (*combine)(Totals&, const Totals&), const CountTotals& (*counts)(const Totals&)) {
     SortRequest sort{"TEAM.stb", "stbndx.tmp", static_cast<int>(recordLength), 5,
                      static_cast<int>(playerKeyLength), memory};
     sort.keepSortedOrder = true;
-    TotalsByKey<Totals> byKey(recordLength, add);
+    TotalsByKey<Totals> byKey(recordLength, add, combine);
     if (visit) sort.visitor = &byKey;
     SilentStatusDisplay display;
     SortedOrder order = buildSortIndex(sort, display);
@@ -88,19 +112,25 @@ TEST(PlayerTotals, EveryWayOfReadingGivesThePlayersInKeyOrderWithTheirSums) {
     testing::ScratchFolder folder(true);
     const std::string data = recordsOf(3000, 40, 5);
     testing::writeFile("TEAM.stb", data);
-    // What the report must show: each distinct key once, in byte order, with its sums.
-    std::map<std::string, std::pair<long long, long long>> model;
-    for (std::size_t r = 0; r < 3000; ++r) {
-        auto& entry = model[data.substr(r * recordLength + playerKeyOffset, playerKeyLength)];
-        ++entry.first;
-        entry.second += readInt16(reinterpret_cast<const std::uint8_t*>(data.data()) + r * recordLength + 32);
-    }
-    const Players expected(model.begin(), model.end());
-    EXPECT_EQ(walk<CountTotals>(onePass, true, addCount, plainCounts), expected);        // summed by key
-    EXPECT_EQ(walk<CountTotals>(onePass, false, addCount, plainCounts), expected);       // by the index
-    EXPECT_EQ(walk<CountTotals>(memoryFor(700), true, addCount, plainCounts), expected); // merged records
-    EXPECT_EQ(walk<BulkyTotals>(onePass, true, addBulky, bulkyCounts), expected);         // too many keys
+    const Players expected = modelOf(data);
+    EXPECT_EQ(walk<CountTotals>(onePass, true, addCount, combineCount, plainCounts), expected);        // summed by key
+    EXPECT_EQ(walk<CountTotals>(onePass, false, addCount, combineCount, plainCounts), expected);       // by the index
+    EXPECT_EQ(walk<CountTotals>(memoryFor(700), true, addCount, combineCount, plainCounts), expected); // merged records
+    EXPECT_EQ(walk<BulkyTotals>(onePass, true, addBulky, combineBulky, bulkyCounts), expected);         // too many keys
     EXPECT_EQ(folder.listing(), "TEAM.stb stbndx.tmp");
+}
+
+TEST(PlayerTotals, LargePassReadByTwoThreadsSumsAsOneWould) {
+    testing::ScratchFolder folder(true);
+    // The second half of the pass brings players the first half never met.
+    const std::string data = recordsBy(100000, [](std::size_t r) {
+        return r < 50000 ? static_cast<int>(r % 20) : static_cast<int>(10 + r % 30);
+    });
+    testing::writeFile("TEAM.stb", data);
+    const Players expected = modelOf(data);
+    ASSERT_EQ(expected.size(), 40u);
+    EXPECT_EQ(walk<CountTotals>(onePass, true, addCount, combineCount, plainCounts), expected);
+    EXPECT_EQ(walk<CountTotals>(memoryFor(70000), true, addCount, combineCount, plainCounts), expected);
 }
 
 TEST(PlayerTotals, KeysTooManyToHoldOverPassesLeaveTheMergeItsRecords) {
@@ -108,10 +138,10 @@ TEST(PlayerTotals, KeysTooManyToHoldOverPassesLeaveTheMergeItsRecords) {
     const std::size_t count = 40000;
     const std::string data = recordsOf(count, 1000000, 3);
     testing::writeFile("TEAM.stb", data);
-    const Players onePassPlayers = walk<CountTotals>(onePass, true, addCount, plainCounts);
+    const Players onePassPlayers = walk<CountTotals>(onePass, true, addCount, combineCount, plainCounts);
     ASSERT_GT(onePassPlayers.size(), 32768u);
     // Five passes: the fifth brings the distinct keys past what the passes share.
-    EXPECT_EQ(walk<CountTotals>(memoryFor(8000), true, addCount, plainCounts), onePassPlayers);
+    EXPECT_EQ(walk<CountTotals>(memoryFor(8000), true, addCount, combineCount, plainCounts), onePassPlayers);
     // The index names every record once, in key order.
     const std::string index = testing::readFile("stbndx.tmp");
     ASSERT_EQ(index.size(), 4 * count);
@@ -137,12 +167,12 @@ TEST(PlayerTotals, LastRecordCutInsideItsKeyIsReadAsItsNumberReadsIt) {
     last.replace(playerKeyOffset, playerKeyLength, std::string("Owls        Smith 99").append(8, 'x'));
     data += last.substr(0, 30);
     testing::writeFile("TEAM.stb", data);
-    const Players byIndex = walk<CountTotals>(onePass, false, addCount, plainCounts);
+    const Players byIndex = walk<CountTotals>(onePass, false, addCount, combineCount, plainCounts);
     ASSERT_EQ(byIndex.size(), 4u);
     EXPECT_EQ(byIndex[3].first, std::string("Owls        Smith 99xxxxxx", 26) + std::string(2, '\0'));
     EXPECT_EQ(byIndex[3].second, std::make_pair(1LL, 0LL));
-    EXPECT_EQ(walk<CountTotals>(onePass, true, addCount, plainCounts), byIndex);
-    EXPECT_EQ(walk<CountTotals>(memoryFor(7), true, addCount, plainCounts), byIndex);
+    EXPECT_EQ(walk<CountTotals>(onePass, true, addCount, combineCount, plainCounts), byIndex);
+    EXPECT_EQ(walk<CountTotals>(memoryFor(7), true, addCount, combineCount, plainCounts), byIndex);
 }
 
 } // namespace
