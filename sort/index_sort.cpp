@@ -111,12 +111,15 @@ void rankPass(const RecordFile& data, std::size_t keyOffset, std::size_t keyLeng
     const std::size_t recordLength = data.recordLength();
     const std::uint64_t releaseEvery = std::max<std::uint64_t>((std::uint64_t{8} << 20) / recordLength, 1);
     constexpr std::uint64_t visitBlock = 4096;
+    constexpr std::uint64_t readAhead = 2048;
     std::uint8_t cut[bufferSlotSize];
     std::uint64_t at = (first - 1) * recordLength + keyOffset;
     std::uint64_t mappedTo = 0; // bytes of the file whose pages are mapped in ahead
     std::uint64_t releasedTo = at - keyOffset;
     for (std::uint64_t s = 0; s < count; ++s, at += recordLength) {
         if (at + recordLength > mappedTo && mappedTo < byteLength) mappedTo = mapAhead(data, at);
+        // The file streams in faster when asked for well ahead of the key in hand.
+        if (at + readAhead < byteLength) __builtin_prefetch(bytes + at + readAhead);
         if (at + keyLength <= byteLength) {
             ids[s] = ranker.add(bytes + at);
         } else {
