@@ -38,7 +38,7 @@ public:
         : recordLength_(recordLength), add_(add), combine_(combine) {}
 
     void begin(std::uint64_t recordCount) override {
-        const std::uint64_t bytes = std::max<std::uint64_t>(recordCount * 16, std::uint64_t{1} << 20);
+        const std::uint64_t bytes = std::max<std::uint64_t>(recordCount * 2, std::uint64_t{1} << 20);
         keyLimit_ = bytes / (sizeof(Totals) + 8);
         totals_.clear();
         firstRecord_.clear();

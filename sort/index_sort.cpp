@@ -103,9 +103,11 @@ void releaseStretch(const RecordFile& data, std::uint64_t from, std::uint64_t to
 // Ranks the keys of a pass (records first .. first + count - 1) as the sort's buffer
 // holds them (the bytes of a short last record beyond the end of the file are blanks)
 // and leaves each record's key id in ids; shows the records to the visitor when there
-// is one. Gives the data file's pages back now and then.
-void rankPass(const RecordFile& data, std::size_t keyOffset, std::size_t keyLength, std::uint64_t first,
-              std::uint64_t count, KeyRanker& ranker, std::uint32_t* ids, RecordVisitor* visitor) {
+// is one. Gives the data file's pages back now and then. Stops, false, as soon as the
+// ranker holds more than keyLimit keys.
+bool rankPass(const RecordFile& data, std::size_t keyOffset, std::size_t keyLength, std::uint64_t first,
+              std::uint64_t count, KeyRanker& ranker, std::uint32_t* ids, RecordVisitor* visitor,
+              std::uint64_t keyLimit) {
     const std::uint8_t* bytes = data.bytes().data();
     const std::uint64_t byteLength = data.byteLength();
     const std::size_t recordLength = data.recordLength();
@@ -128,6 +130,10 @@ void rankPass(const RecordFile& data, std::size_t keyOffset, std::size_t keyLeng
             std::memset(cut + present, ' ', keyLength - present);
             ids[s] = ranker.add(cut);
         }
+        if (ids[s] >= keyLimit) {
+            releaseStretch(data, releasedTo, at - keyOffset);
+            return false;
+        }
         if (visitor != nullptr && ((s + 1) % visitBlock == 0 || s + 1 == count)) {
             // Every record of the block lies whole in the file but perhaps the last.
             const std::uint64_t blockFirst = s - s % visitBlock;
@@ -145,6 +151,7 @@ void rankPass(const RecordFile& data, std::size_t keyOffset, std::size_t keyLeng
             releasedTo = at - keyOffset;
         }
     }
+    return true;
 }
 
 // Passes this large have their keys ranked by two threads, half the pass each.
@@ -152,21 +159,23 @@ constexpr std::uint64_t rankInTwoFrom = std::uint64_t{1} << 16;
 
 // rankPass, the second half of a large pass read by another thread with keys of its
 // own, which then join the ranker's in the order a single reader would have met them.
-void rankPassInTwo(const RecordFile& data, std::size_t keyOffset, std::size_t keyLength, std::uint64_t first,
-                   std::uint64_t count, KeyRanker& ranker, std::uint32_t* ids, RecordVisitor* visitor) {
+bool rankPassInTwo(const RecordFile& data, std::size_t keyOffset, std::size_t keyLength, std::uint64_t first,
+                   std::uint64_t count, KeyRanker& ranker, std::uint32_t* ids, RecordVisitor* visitor,
+                   std::uint64_t keyLimit) {
     const std::uint64_t half = count / 2;
     std::unique_ptr<RecordVisitor> forked;
     if (count >= rankInTwoFrom && visitor != nullptr) forked = visitor->fork(first + half);
     if (count < rankInTwoFrom || (visitor != nullptr && forked == nullptr)) {
-        rankPass(data, keyOffset, keyLength, first, count, ranker, ids, visitor);
-        return;
+        return rankPass(data, keyOffset, keyLength, first, count, ranker, ids, visitor, keyLimit);
     }
     KeyRanker secondRanker(keyLength);
     std::exception_ptr failed;
     std::thread second;
+    bool secondRanked = false;
     auto rankSecond = [&] {
         try {
-            rankPass(data, keyOffset, keyLength, first + half, count - half, secondRanker, ids + half, forked.get());
+            secondRanked = rankPass(data, keyOffset, keyLength, first + half, count - half, secondRanker,
+                                    ids + half, forked.get(), keyLimit);
         } catch (...) {
             failed = std::current_exception();
         }
@@ -176,18 +185,24 @@ void rankPassInTwo(const RecordFile& data, std::size_t keyOffset, std::size_t ke
     } catch (const std::system_error&) {
         rankSecond(); // no second thread to be had
     }
+    bool firstRanked = false;
     try {
-        rankPass(data, keyOffset, keyLength, first, half, ranker, ids, visitor);
+        firstRanked = rankPass(data, keyOffset, keyLength, first, half, ranker, ids, visitor, keyLimit);
     } catch (...) {
         if (second.joinable()) second.join();
         throw;
     }
     if (second.joinable()) second.join();
     if (failed) std::rethrow_exception(failed);
+    if (!firstRanked || !secondRanked) return false;
     std::vector<std::uint32_t> idMap(secondRanker.distinctCount());
-    for (std::uint32_t id = 0; id < idMap.size(); ++id) idMap[id] = ranker.add(secondRanker.key(id));
+    for (std::uint32_t id = 0; id < idMap.size(); ++id) {
+        idMap[id] = ranker.add(secondRanker.key(id));
+        if (idMap[id] >= keyLimit) return false;
+    }
     for (std::uint64_t s = half; s < count; ++s) ids[s] = idMap[ids[s]];
     if (visitor != nullptr) visitor->absorb(*forked, idMap);
+    return true;
 }
 
 // What one pass leaves: its run of record numbers (the pass file) and, before a merge,
@@ -202,6 +217,63 @@ struct PassOutput {
     std::vector<std::uint8_t>& workBlock;
     const std::vector<std::uint32_t>* idsByRank; // the key ids in key order
 };
+
+// The merge's elements of a pass in key order: each record as read by number, then its
+// slot; slotAt(i) is the slot of the i-th record in key order.
+template <typename SlotAt>
+void writeWorkRecords(const PassOutput& out, std::uint64_t count, SlotAt slotAt, const std::string& passFile) {
+    const std::size_t recordLength = out.data.recordLength();
+    const std::size_t stride = recordLength + 4;
+    const std::size_t perBlock = out.workBlock.size() / stride;
+    constexpr std::uint64_t ahead = 8;
+    std::size_t filled = 0;
+    for (std::uint64_t i = 0; i < count; ++i) {
+        if (i + ahead < count) {
+            __builtin_prefetch(out.data.bytes().data() + ((out.first - 1) + slotAt(i + ahead)) * recordLength);
+        }
+        const std::uint32_t slot = slotAt(i);
+        std::uint8_t* element = out.workBlock.data() + filled * stride;
+        std::memcpy(element, out.data.record(out.first + slot).data(), recordLength);
+        setElementSlot(element, stride, slot);
+        if (++filled == perBlock) {
+            writeAll(out.workFile, out.workBlock.data(), filled * stride, passFile);
+            filled = 0;
+        }
+    }
+    writeAll(out.workFile, out.workBlock.data(), filled * stride, passFile);
+}
+
+// A pass of many distinct keys, sorted with the keys themselves in its elements (as
+// the sort's buffer holds them: blanks for the bytes a short last record lacks).
+void sortPassByKeys(const PassOutput& out, std::size_t keyOffset, std::size_t keyLength, std::uint64_t count,
+                    LargeBuffer<std::uint8_t>& elements, std::uint64_t perPass, const std::string& passFile) {
+    const std::size_t stride = keyElementStride(keyLength);
+    elements.resize(perPass * stride);
+    const std::uint8_t* bytes = out.data.bytes().data();
+    const std::uint64_t byteLength = out.data.byteLength();
+    const std::size_t recordLength = out.data.recordLength();
+    const std::uint64_t releaseEvery = std::max<std::uint64_t>((std::uint64_t{8} << 20) / recordLength, 1);
+    std::uint64_t at = (out.first - 1) * recordLength + keyOffset;
+    for (std::uint64_t s = 0; s < count; ++s, at += recordLength) {
+        if ((s + 1) % releaseEvery == 0) out.data.releasePages();
+        std::uint8_t* element = elements.data() + s * stride;
+        if (at + keyLength <= byteLength) {
+            std::memcpy(element, bytes + at, keyLength);
+        } else {
+            std::size_t present = at < byteLength ? static_cast<std::size_t>(byteLength - at) : 0;
+            if (present > 0) std::memcpy(element, bytes + at, present);
+            std::memset(element + present, ' ', keyLength - present);
+        }
+        setElementSlot(element, stride, static_cast<std::uint32_t>(s));
+    }
+    quickSortKeys(elements.data(), count, stride, keyLength);
+    auto slotAt = [&](std::uint64_t i) { return elementSlot(elements.data() + i * stride, stride); };
+    const auto width = static_cast<std::size_t>(out.entryWidth);
+    for (std::uint64_t i = 0; i < count; ++i) {
+        putIndexEntry(out.run + i * width, static_cast<std::uint32_t>(out.first + slotAt(i)), out.entryWidth);
+    }
+    if (out.workFile >= 0) writeWorkRecords(out, count, slotAt, passFile);
+}
 
 template <typename Element>
 void sortPass(Element* elements, std::uint64_t count, const std::vector<std::uint32_t>& ranks,
@@ -232,27 +304,8 @@ void sortPass(Element* elements, std::uint64_t count, const std::vector<std::uin
         writeAll(out.workFile, out.workBlock.data(), filled * 8, passFile);
         return;
     }
-    // The merge's elements: each record as read by number, then its slot.
-    const std::size_t recordLength = out.data.recordLength();
-    const std::size_t stride = recordLength + 4;
-    const std::size_t perBlock = out.workBlock.size() / stride;
-    constexpr std::uint64_t ahead = 8;
-    std::size_t filled = 0;
-    for (std::uint64_t i = 0; i < count; ++i) {
-        if (i + ahead < count) {
-            __builtin_prefetch(out.data.bytes().data() +
-                               ((out.first - 1) + (elements[i + ahead] & slotMask)) * recordLength);
-        }
-        const auto slot = static_cast<std::uint32_t>(elements[i] & slotMask);
-        std::uint8_t* element = out.workBlock.data() + filled * stride;
-        std::memcpy(element, out.data.record(out.first + slot).data(), recordLength);
-        setElementSlot(element, stride, slot);
-        if (++filled == perBlock) {
-            writeAll(out.workFile, out.workBlock.data(), filled * stride, passFile);
-            filled = 0;
-        }
-    }
-    writeAll(out.workFile, out.workBlock.data(), filled * stride, passFile);
+    writeWorkRecords(out, count, [&](std::uint64_t i) { return static_cast<std::uint32_t>(elements[i] & slotMask); },
+                     passFile);
 }
 
 void writePassFile(const std::string& name, const void* run, std::size_t size) {
@@ -360,31 +413,54 @@ SortedOrder buildSortIndex(const SortRequest& request, StatusDisplay& display) {
                 sortPass(wide.data(), n, ranks, ids.data(), slotBits, out, passFile);
             }
         };
+        // A pass's own keys are ranked while they are not too many for it; beyond that
+        // its elements hold the keys themselves.
+        LargeBuffer<std::uint8_t> keyed;
+        const auto ownKeyLimit = [](std::uint64_t n) { return std::max<std::uint64_t>(n / 4, 16384); };
+        auto sortOwnPass = [&](std::uint64_t n, const std::string& passFile) {
+            ranker.clear();
+            if (rankPassInTwo(data, keyOffset, keyLength, out.first, n, ranker, ids.data(), nullptr, ownKeyLimit(n))) {
+                sortLoaded(n, passFile);
+            } else {
+                sortPassByKeys(out, keyOffset, keyLength, n, keyed, perPass, passFile);
+            }
+        };
         for (std::uint64_t p = 1; p <= passCount; ++p) {
             const std::uint64_t n = p < passCount ? perPass : lastPassCount;
             display.printLine("Records this pass  :" + consoleNumber(static_cast<long long>(n)));
             display.printLine("Loading pass number:" + consoleNumber(static_cast<long long>(p)));
-            if (!sharedIds) ranker.clear();
-            rankPassInTwo(data, keyOffset, keyLength, out.first, n, ranker, ids.data(), visitor);
-            if (sharedIds && ranker.distinctCount() > keyCap) {
-                // Too many keys: the passes so far leave their records in the work file
-                // after all (their pass files stand), and so do the passes to come.
-                sharedIds = false;
-                visitor = nullptr;
-                const std::uint64_t reached = out.first;
-                if (::ftruncate(workFile->get(), 0) != 0) throw FileFault::fromErrno(errno, passFileName(1));
-                if (::lseek(workFile->get(), 0, SEEK_SET) != 0) throw FileFault::fromErrno(errno, passFileName(1));
-                for (out.first = 1; out.first < reached; out.first += perPass) {
-                    ranker.clear();
-                    rankPass(data, keyOffset, keyLength, out.first, perPass, ranker, ids.data(), nullptr);
-                    sortLoaded(perPass, passFileName((out.first - 1) / perPass + 1));
+            const std::string passFile = passFileName(p);
+            bool ranked = false;
+            bool ownKeys = false; // the pass is to be sorted on its own keys after all
+            if (sharedIds) {
+                ranked = rankPassInTwo(data, keyOffset, keyLength, out.first, n, ranker, ids.data(), visitor, keyCap);
+                if (!ranked) {
+                    // Too many keys to share: the passes so far leave their records in the
+                    // work file after all (their pass files stand), and so do the rest.
+                    sharedIds = false;
+                    visitor = nullptr;
+                    ownKeys = true;
+                    const std::uint64_t reached = out.first;
+                    if (::ftruncate(workFile->get(), 0) != 0) throw FileFault::fromErrno(errno, passFileName(1));
+                    if (::lseek(workFile->get(), 0, SEEK_SET) != 0) throw FileFault::fromErrno(errno, passFileName(1));
+                    for (out.first = 1; out.first < reached; out.first += perPass) {
+                        sortOwnPass(perPass, passFileName((out.first - 1) / perPass + 1));
+                    }
                 }
+            } else {
                 ranker.clear();
-                rankPass(data, keyOffset, keyLength, out.first, n, ranker, ids.data(), nullptr);
+                ranked = rankPassInTwo(data, keyOffset, keyLength, out.first, n, ranker, ids.data(), visitor,
+                                       ownKeyLimit(n));
+                if (!ranked) visitor = nullptr;
             }
             display.printLine("Sorting pass number:" + consoleNumber(static_cast<long long>(p)));
-            const std::string passFile = passFileName(p);
-            sortLoaded(n, passFile);
+            if (ranked) {
+                sortLoaded(n, passFile);
+            } else if (ownKeys) {
+                sortOwnPass(n, passFile);
+            } else {
+                sortPassByKeys(out, keyOffset, keyLength, n, keyed, perPass, passFile);
+            }
             writePassFile(passFile, run.data(), n * static_cast<std::size_t>(width));
             data.releasePages();
             out.first += n;

@@ -3,6 +3,8 @@
 #include "sort/quick_sort_pass.h"
 
 #include <algorithm>
+#include <cstring>
+#include <stdexcept>
 #include <exception>
 #include <system_error>
 #include <thread>
@@ -198,7 +200,66 @@ void sortElements(Element* a, std::size_t count, int slotBits) {
     if (failed) std::rethrow_exception(failed);
 }
 
+template <std::size_t Stride>
+void sortKeyElements(std::uint8_t* elements, std::size_t count, std::size_t keyLength) {
+    auto at = [elements](std::ptrdiff_t position) { return elements + position * static_cast<std::ptrdiff_t>(Stride); };
+    auto swap = [](std::uint8_t* a, std::uint8_t* b) {
+        alignas(16) std::uint8_t held[Stride];
+        std::memcpy(held, a, Stride);
+        std::memcpy(a, b, Stride);
+        std::memcpy(b, held, Stride);
+    };
+    std::vector<Range> pending;
+    std::ptrdiff_t low = 0;
+    std::ptrdiff_t high = static_cast<std::ptrdiff_t>(count) - 1;
+    for (;;) {
+        std::ptrdiff_t mid = (low + high) / 2;
+        std::ptrdiff_t i = low;
+        std::ptrdiff_t j = high;
+        do {
+            // The pivot is read again from position mid, which follows its element.
+            const std::uint8_t* pivot = at(mid);
+            while (std::memcmp(at(i), pivot, keyLength) < 0) ++i;
+            while (std::memcmp(at(j), pivot, keyLength) > 0) --j;
+            if (j >= i) {
+                if (j > i) {
+                    swap(at(i), at(j));
+                    if (i == mid) {
+                        mid = j;
+                    } else if (j == mid) {
+                        mid = i;
+                    }
+                }
+                ++i;
+                --j;
+            }
+        } while (j >= i);
+        if (i < high) pending.emplace_back(i, high);
+        high = j;
+        if (j > low) continue;
+        if (pending.empty()) return;
+        std::tie(low, high) = pending.back();
+        pending.pop_back();
+    }
+}
+
 } // namespace
+
+std::size_t keyElementStride(std::size_t keyLength) {
+    if (keyLength + 4 <= 32) return 32;
+    if (keyLength + 4 <= 64) return 64;
+    return 72;
+}
+
+void quickSortKeys(std::uint8_t* elements, std::size_t count, std::size_t stride, std::size_t keyLength) {
+    if (count == 0) return;
+    switch (stride) {
+    case 32: sortKeyElements<32>(elements, count, keyLength); break;
+    case 64: sortKeyElements<64>(elements, count, keyLength); break;
+    case 72: sortKeyElements<72>(elements, count, keyLength); break;
+    default: throw std::invalid_argument("sort element stride");
+    }
+}
 
 void quickSortPass(std::span<std::uint32_t> elements, int slotBits) {
     if (!elements.empty()) sortElements(elements.data(), elements.size(), slotBits);

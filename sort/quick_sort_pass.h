@@ -25,6 +25,13 @@ inline int bitsFor(std::uint64_t largest) {
 void quickSortPass(std::span<std::uint32_t> elements, int slotBits);
 void quickSortPass(std::span<std::uint64_t> elements, int slotBits);
 
+// The same quicksort over elements that hold the keys themselves, for passes of so
+// many distinct keys that ranking them would cost more than it saves: elements of
+// `stride` bytes side by side, the key first, the slot in the last 4 bytes
+// (little-endian). stride is keyElementStride(keyLength).
+std::size_t keyElementStride(std::size_t keyLength);
+void quickSortKeys(std::uint8_t* elements, std::size_t count, std::size_t stride, std::size_t keyLength);
+
 // The order the partitioning leaves a range of equal keys in: the range reversed,
 // then each half (the middle element of an odd range stays) laid out the same way.
 template <typename Element>

@@ -101,6 +101,34 @@ TEST(QuickSortPass, GivesThePlainQuicksortsOrderForEveryShapeOfInput) {
     EXPECT_EQ(passOrder<std::uint64_t>(wide, 12), referenceOrder(wide));
 }
 
+// The same ranks as 28-byte keys (the rank's bytes, most significant first, then
+// blanks), sorted with the keys in the elements.
+std::vector<std::uint64_t> keyOrder(const std::vector<std::uint64_t>& ranks) {
+    const std::size_t stride = keyElementStride(28);
+    std::vector<std::uint8_t> elements(ranks.size() * stride, ' ');
+    for (std::size_t s = 0; s < ranks.size(); ++s) {
+        for (int b = 0; b < 8; ++b) elements[s * stride + b] = static_cast<std::uint8_t>(ranks[s] >> (56 - 8 * b));
+        for (int b = 0; b < 4; ++b) elements[s * stride + stride - 4 + b] = static_cast<std::uint8_t>(s >> (8 * b));
+    }
+    quickSortKeys(elements.data(), ranks.size(), stride, 28);
+    std::vector<std::uint64_t> slots;
+    for (std::size_t i = 0; i < ranks.size(); ++i) {
+        std::uint64_t slot = 0;
+        for (int b = 3; b >= 0; --b) slot = slot << 8 | elements[i * stride + stride - 4 + b];
+        slots.push_back(slot);
+    }
+    return slots;
+}
+
+TEST(QuickSortPass, KeysInTheElementsGiveTheSameOrder) {
+    std::mt19937_64 random(11);
+    for (std::uint64_t distinct : {1ULL, 3ULL, 1000ULL, 1ULL << 40}) {
+        std::vector<std::uint64_t> ranks(5000);
+        for (auto& rank : ranks) rank = random() % distinct;
+        EXPECT_EQ(keyOrder(ranks), referenceOrder(ranks)) << distinct;
+    }
+}
+
 TEST(QuickSortPass, EqualRangeLayoutIsThePartitioningsOrder) {
     for (std::size_t count = 1; count <= 70; ++count) {
         std::vector<std::uint64_t> slots(count);
