@@ -176,7 +176,8 @@ TEST(BatchSignals, SecondRunInTheSameFolderStopsAndTheFirstEndsAsIfAlone) {
                               fs::canonical(folder.path()).string() + "\n");
     EXPECT_FALSE(fs::exists(folder / "tiny.PRN"));
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << readFile(log);
-    CommandResult alone = runCommand(quoted(boxtallyBinary()) + " --batch season --quiet --output -", folder.path());
+    CommandResult alone =
+        runCommand(quoted(boxtallyBinary()) + " --batch season --quiet --output -", folder.path());
     ASSERT_EQ(alone.status, 0) << alone.err;
     EXPECT_TRUE(readFile(folder / "first.PRN") == alone.out);
     EXPECT_EQ(temporaryFiles(folder.path()), std::vector<std::string>{});

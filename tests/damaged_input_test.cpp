@@ -31,7 +31,8 @@ void put16(std::string& record, std::size_t at, int value) {
 
 // A record of `length` bytes whose every 16-bit word is `value`, with the names laid
 // over it at their offsets.
-std::string recordOf(std::size_t length, int value, std::initializer_list<std::pair<std::size_t, std::string>> names) {
+std::string recordOf(std::size_t length, int value,
+                     std::initializer_list<std::pair<std::size_t, std::string>> names) {
     std::string record(length, '\0');
     for (std::size_t at = 0; at + 1 < length; at += 2) put16(record, at, value);
     for (const auto& [offset, name] : names) record.replace(offset, name.size(), name);
@@ -243,20 +244,22 @@ INSTANTIATE_TEST_SUITE_P(
                    },
                    "", "season.stp holds no records", nullptr},
         DamageCase{"GameFileEmpty", [](const fs::path& f) { withGames(f, ""); }, "", "", noTeams},
-        DamageCase{"GameFileOf44Bytes", [](const fs::path& f) { withGames(f, game("A", "B", 1).substr(0, 44)); },
-                   "", "", noTeams},
-        DamageCase{"GameFileOf45Bytes", [](const fs::path& f) { withGames(f, game("A", "B", 1).substr(0, 45)); },
-                   "", "", noTeams},
+        DamageCase{"GameFileOf44Bytes",
+                   [](const fs::path& f) { withGames(f, game("A", "B", 1).substr(0, 44)); }, "", "", noTeams},
+        DamageCase{"GameFileOf45Bytes",
+                   [](const fs::path& f) { withGames(f, game("A", "B", 1).substr(0, 45)); }, "", "", noTeams},
         // Sums of the largest counts overflow their fields by the "%" rule.
-        DamageCase{"LargestCountInEveryField", [](const fs::path& f) { writeSeason(f, uniformSeason(32767)); }, "",
-                   "", containsAll({"Lions           2    0 1.000 %65534 %65534  %65534\r\n",
-                                    "\r\nAble, Al         %65534 %65534 %65534", "End of Report\r\n"})},
-        DamageCase{"SmallestCountInEveryField", [](const fs::path& f) { writeSeason(f, uniformSeason(-32768)); },
-                   "", "", containsAll({"Lions           2    0 1.000 %-65536 %-65536  %-65536\r\n",
-                                     "\r\nAble, Al         %-65536 %-65536", "2  0  0 %-87381.3 %-65536",
-                                     "End of Report\r\n"})},
-        DamageCase{"NamesOfControlAndHighBytes", [](const fs::path& f) { writeSeason(f, hostileNameSeason()); },
-                   "", "",
+        DamageCase{"LargestCountInEveryField",
+                   [](const fs::path& f) { writeSeason(f, uniformSeason(32767)); }, "", "",
+                   containsAll({"Lions           2    0 1.000 %65534 %65534  %65534\r\n",
+                                "\r\nAble, Al         %65534 %65534 %65534", "End of Report\r\n"})},
+        DamageCase{"SmallestCountInEveryField",
+                   [](const fs::path& f) { writeSeason(f, uniformSeason(-32768)); }, "", "",
+                   containsAll({"Lions           2    0 1.000 %-65536 %-65536  %-65536\r\n",
+                                "\r\nAble, Al         %-65536 %-65536", "2  0  0 %-87381.3 %-65536",
+                                "End of Report\r\n"})},
+        DamageCase{"NamesOfControlAndHighBytes",
+                   [](const fs::path& f) { writeSeason(f, hostileNameSeason()); }, "", "",
                    containsAll({"\r\n" + hostileTeam + "    1    0 1.000", "\r\n" + hostileTeam + "\r\n",
                                 "\r\n" + hostilePlayer + "    4    4", hostileTeam + hostilePlayer})},
         DamageCase{"OneRecordPerFile",
@@ -351,7 +354,8 @@ TEST(DamagedInput, MillionRecordBattingFileInOneOrManyPasses) {
     const std::string single = runAndCheck(folder.path(), "--output one.PRN", "", "one.PRN", 180);
     EXPECT_NE(single.find("End of Report\r\n"), std::string::npos);
     // About 61,000 records a pass: 17 passes.
-    EXPECT_EQ(runAndCheck(folder.path(), "--sort-memory 4000000 --output many.PRN", "", "many.PRN", 180), single);
+    EXPECT_EQ(runAndCheck(folder.path(), "--sort-memory 4000000 --output many.PRN", "", "many.PRN", 180),
+              single);
 }
 
 }  // namespace

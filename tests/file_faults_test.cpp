@@ -59,7 +59,8 @@ TEST_P(FileFaults, StopWithTheFaultAndLeaveNothingBehind) {
     copySeason(fixture("tiny"), folder.path());
     fs::create_directory(folder / "out");
     if (c.unprivileged && !prefix.empty()) {
-        fs::permissions(folder.path(), fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
+        fs::permissions(folder.path(),
+                        fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
         ASSERT_EQ(runCommand("chown -R nobody:nogroup .", folder.path()).status, 0);
     }
     if (!c.setup.empty()) {
@@ -108,11 +109,12 @@ INSTANTIATE_TEST_SUITE_P(
         // it, or the season's own files, with its pass files ("$$PASS.*", any case).
         FileFaultCase{"ReportNamedLikeAnIndexFile", "", false, "tiny --output stbndx.tmp",
                       "The report would overwrite a temporary file: stbndx.tmp", ""},
-        FileFaultCase{"ReportNamedLikeThePassFiles", "", false, "tiny --output '$$pass.prn' --sort-memory 90192",
+        FileFaultCase{"ReportNamedLikeThePassFiles", "", false,
+                      "tiny --output '$$pass.prn' --sort-memory 90192",
                       "The report would overwrite a temporary file: $$pass.prn", ""},
-        FileFaultCase{"SeasonNamedLikeThePassFiles", "for e in sts stb stp; do mv tiny.$e '$$PASS.'$e; done",
-                      false, "'$$PASS' --sort-memory 90192", "Name reserved for temporary files: $$PASS.sts",
-                      ""}),
+        FileFaultCase{"SeasonNamedLikeThePassFiles",
+                      "for e in sts stb stp; do mv tiny.$e '$$PASS.'$e; done", false,
+                      "'$$PASS' --sort-memory 90192", "Name reserved for temporary files: $$PASS.sts", ""}),
     [](const auto& paramInfo) { return paramInfo.param.name; });
 
 }  // namespace

@@ -77,16 +77,18 @@ std::set<std::string> namesIn(const std::string& folder) {
 // The leader list against the plain answer: the fifteen largest values above the start,
 // largest first, equal values in the order they came.
 template <typename Value>
-std::string checkLeaders(const LeaderList<Value>& list, std::vector<std::pair<Value, std::uint32_t>> offered,
-                         bool descending, Value start) {
-    std::erase_if(offered, [&](const auto& o) { return descending ? !(o.first > start) : !(o.first < start); });
+std::string checkLeaders(const LeaderList<Value>& list,
+                         std::vector<std::pair<Value, std::uint32_t>> offered, bool descending, Value start) {
+    std::erase_if(offered,
+                  [&](const auto& o) { return descending ? !(o.first > start) : !(o.first < start); });
     std::stable_sort(offered.begin(), offered.end(), [&](const auto& a, const auto& b) {
         return descending ? a.first > b.first : a.first < b.first;
     });
     for (int place = 0; place < leaderPlaces; ++place) {
         const LeaderLabel& label = list.label(place);
         if (static_cast<std::size_t>(place) >= offered.size()) {
-            if (label.filled || list.value(place) != start) return "leader list: place filled without a candidate";
+            if (label.filled || list.value(place) != start)
+                return "leader list: place filled without a candidate";
             continue;
         }
         std::uint32_t who = 0;
@@ -97,7 +99,8 @@ std::string checkLeaders(const LeaderList<Value>& list, std::vector<std::pair<Va
     return "";
 }
 
-std::string checkRecordFile(const std::string& path, std::span<const std::uint8_t> input, std::size_t length) {
+std::string checkRecordFile(const std::string& path, std::span<const std::uint8_t> input,
+                            std::size_t length) {
     RecordFile file(path, length);
     if (file.byteLength() != input.size()) return "record file: wrong length";
     if (file.recordCount() != roundedRecordCount(input.size(), length)) return "record file: wrong count";
@@ -111,7 +114,8 @@ std::string checkRecordFile(const std::string& path, std::span<const std::uint8_
         for (std::size_t i = 0; i < length; ++i) {
             const std::uint64_t at = (r - 1) * length + i;
             if (record[i] != (at < input.size() ? input[at] : 0))
-                return "record file: record " + std::to_string(r) + " byte " + std::to_string(i) + " differs";
+                return "record file: record " + std::to_string(r) + " byte " + std::to_string(i) +
+                       " differs";
         }
         long long count = 0;
         float real = 0;
@@ -144,8 +148,8 @@ std::string checkRecordFile(const std::string& path, std::span<const std::uint8_
 
 // The field's text read back: "" when it reads as the value within the field's
 // rounding, otherwise what is wrong.
-std::string readBack(const std::string& text, long double value, bool negative, bool isInteger, int n, int d,
-                     bool hasPoint) {
+std::string readBack(const std::string& text, long double value, bool negative, bool isInteger, int n,
+                     int d, bool hasPoint) {
     if (!hasPoint) d = 0;
     const std::size_t width = static_cast<std::size_t>(n + (hasPoint ? 1 + d : 0));
     const bool overflow = !text.empty() && text[0] == '%';
@@ -196,7 +200,8 @@ std::string checkIntegerField(InputReader& in) {
     std::string out = "before";
     formatIntegerField(value, n, d, hasPoint, out);
     if (out.compare(0, 6, "before") != 0) return "integer field: the line before it changed";
-    std::string problem = readBack(out.substr(6), static_cast<long double>(value), value < 0, true, n, d, hasPoint);
+    std::string problem =
+        readBack(out.substr(6), static_cast<long double>(value), value < 0, true, n, d, hasPoint);
     return problem.empty() ? "" : "integer " + std::to_string(value) + " n=" + std::to_string(n) + " d=" +
                                       std::to_string(d) + " gave '" + out.substr(6) + "': " + problem;
 }
@@ -215,7 +220,8 @@ std::string checkRealField(InputReader& in) {
     if (out.compare(0, 6, "before") != 0) return "real field: the line before it changed";
     const std::string text = out.substr(6);
     if (std::isnan(value)) return text == "%NAN" ? "" : "NaN gave '" + text + "'";
-    if (std::isinf(value)) return text == (value < 0 ? "%-INF" : "%INF") ? "" : "infinity gave '" + text + "'";
+    if (std::isinf(value))
+        return text == (value < 0 ? "%-INF" : "%INF") ? "" : "infinity gave '" + text + "'";
     std::string problem = readBack(text, static_cast<long double>(value), value < 0, false, n, d, hasPoint);
     if (problem.empty()) return "";
     char shown[64];
@@ -262,7 +268,8 @@ std::string checkTemplateLine(InputReader& in) {
     if (out.compare(0, 6, "before") != 0) return "template: the text before the line changed";
     // Text fields keep their width, literals are copied: without numbers the line is as
     // long as its template.
-    if (!numeric && out.size() != 6 + reportTemplate.size()) return "template: a text field changed the width";
+    if (!numeric && out.size() != 6 + reportTemplate.size())
+        return "template: a text field changed the width";
     return "";
 }
 
@@ -271,8 +278,10 @@ std::string checkTemplateLine(InputReader& in) {
 // Works in another folder until destroyed.
 class FolderVisit {
 public:
-    explicit FolderVisit(const std::string& folder) : previous_(::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
-        if (previous_ < 0 || ::chdir(folder.c_str()) != 0) throw std::runtime_error("cannot enter " + folder);
+    explicit FolderVisit(const std::string& folder)
+        : previous_(::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+        if (previous_ < 0 || ::chdir(folder.c_str()) != 0)
+            throw std::runtime_error("cannot enter " + folder);
     }
     ~FolderVisit() {
         if (::fchdir(previous_) != 0) std::abort();
@@ -389,7 +398,8 @@ std::string checkBatchRun(std::span<const std::uint8_t> input, const std::string
     } else if (status == 1) {
         // Regular files in a folder of our own: an empty batting or pitching file is the
         // only fault the run may meet.
-        const bool noBatters = battingMode != "none" && roundedRecordCount(batting.size(), batterRecordLength) == 0;
+        const bool noBatters =
+            battingMode != "none" && roundedRecordCount(batting.size(), batterRecordLength) == 0;
         const bool noPitchers =
             pitchingMode != "none" && roundedRecordCount(pitching.size(), pitcherRecordLength) == 0;
         const std::string expected = noBatters    ? "boxtally: f.stb holds no records\n"
@@ -407,10 +417,11 @@ std::string checkBatchRun(std::span<const std::uint8_t> input, const std::string
             for (const std::string& name : left) problem += " " + name;
         }
     }
-    if (problem.empty() && readBytes("f.sts") + '|' + readBytes("f.stb") + '|' + readBytes("f.stp") != before)
-        problem = "an input file changed";
+    const std::string after = readBytes("f.sts") + '|' + readBytes("f.stb") + '|' + readBytes("f.stp");
+    if (problem.empty() && after != before) problem = "an input file changed";
     if (problem.empty() && status == 0 && figure != "2147483647" &&
-        !keyCutByTheEnd(batting.size(), batterRecordLength) && !keyCutByTheEnd(pitching.size(), pitcherRecordLength)) {
+        !keyCutByTheEnd(batting.size(), batterRecordLength) &&
+        !keyCutByTheEnd(pitching.size(), pitcherRecordLength)) {
         std::string onePassSaid;
         const int onePass = run("2147483647", "b.PRN", onePassSaid);
         if (onePass != 0) problem = "one pass failed where many passes did: " + onePassSaid;
