@@ -163,6 +163,12 @@ int runBatchCommand(const std::vector<std::string>& args) {
         TempFiles::removeAll();
         std::cerr << "boxtally: Out of memory\n";
         return 1;
+    } catch (const std::exception& error) {
+        // A fault of the program itself: still one line and no temporary file left,
+        // rather than an abort that leaves them.
+        TempFiles::removeAll();
+        std::cerr << "boxtally: Internal error: " << error.what() << '\n';
+        return 1;
     }
     return 0;
 }
