@@ -8,6 +8,7 @@
 #include <map>
 #include <random>
 #include <set>
+#include <vector>
 
 #include "tests/test_support.h"
 
@@ -103,12 +104,40 @@ std::string pseudoRandomBytes(std::size_t size, unsigned seed) {
 const std::string hostileTeam("\x1b[2J\x07\x00\r\n\x7f\x80\xff\x9b", 12);
 const std::string hostilePlayer("\x1b]0;owned\x07\x00\b\t\xc3\xa9\x1b", 16);
 
+// Every byte from 0 to 31 and from 128 to 255, cut into 28-byte player keys (team, then
+// player name); the last key is filled up with blanks.
+std::vector<std::string> keysOfEveryControlAndHighByte() {
+    std::string bytes;
+    for (int b = 0; b < 32; ++b) bytes += static_cast<char>(b);
+    for (int b = 128; b < 256; ++b) bytes += static_cast<char>(b);
+    std::vector<std::string> keys;
+    for (std::size_t at = 0; at < bytes.size(); at += 28) keys.push_back(padded(bytes.substr(at), 28));
+    return keys;
+}
+
 Season hostileNameSeason() {
     Season s;
     s.games = game(hostileTeam, "Plain", 3);
     s.batting = batter(hostileTeam, hostilePlayer, 4) + batter("Plain", "Plain, Pat", 2);
     s.pitching = pitcher(hostileTeam, hostilePlayer, 5) + pitcher("Plain", "Plain, Pat", 1, 'L');
+    for (const std::string& key : keysOfEveryControlAndHighByte()) {
+        s.batting += batter(key.substr(0, 12), key.substr(12), 3);
+        s.pitching += pitcher(key.substr(0, 12), key.substr(12), 3);
+    }
     return s;
+}
+
+// The names as they are in the report: a player's line, the team line, and the whole
+// key as the label in the leader tables.
+void namesAsTheyAre(const std::string& report) {
+    for (const std::string& piece : {"\r\n" + hostileTeam + "    1    0 1.000", "\r\n" + hostileTeam + "\r\n",
+                                     "\r\n" + hostilePlayer + "    4    4", hostileTeam + hostilePlayer})
+        EXPECT_NE(report.find(piece), std::string::npos);
+    for (const std::string& key : keysOfEveryControlAndHighByte()) {
+        EXPECT_NE(report.find("\r\n" + key.substr(0, 12) + "\r\n" + key.substr(12) + "    3    3"),
+                  std::string::npos);
+        EXPECT_NE(report.find("\r\n" + key + "     3"), std::string::npos);
+    }
 }
 
 // ---- running and checking
@@ -259,9 +288,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 "\r\nAble, Al         %-65536 %-65536", "2  0  0 %-87381.3 %-65536",
                                 "End of Report\r\n"})},
         DamageCase{"NamesOfControlAndHighBytes",
-                   [](const fs::path& f) { writeSeason(f, hostileNameSeason()); }, "", "",
-                   containsAll({"\r\n" + hostileTeam + "    1    0 1.000", "\r\n" + hostileTeam + "\r\n",
-                                "\r\n" + hostilePlayer + "    4    4", hostileTeam + hostilePlayer})},
+                   [](const fs::path& f) { writeSeason(f, hostileNameSeason()); }, "", "", namesAsTheyAre},
         DamageCase{"OneRecordPerFile",
                    [](const fs::path& f) {
                        writeSeason(f, {game("Solo", "Other", 2), batter("Solo", "Only, One", 3),
