@@ -48,7 +48,7 @@ std::uint64_t KeyRanker::hashOf(const std::uint8_t* key) const {
 template <std::size_t Length>
 bool KeyRanker::sameKey(const std::uint8_t* stored, const std::uint8_t* key) const {
     if constexpr (Length == 0) {
-        return std::memcmp(stored, key, keyLength_) == 0;
+        return keyLength_ == 0 || std::memcmp(stored, key, keyLength_) == 0;
     } else {
         std::uint64_t differ = 0;
         std::size_t at = 0;
@@ -102,9 +102,11 @@ const std::vector<std::uint32_t>& KeyRanker::ranks() {
     for (std::size_t id = 0; id < count_; ++id) order_[id] = static_cast<std::uint32_t>(id);
     const std::uint8_t* keys = keys_.data();
     const std::size_t length = keyLength_;
-    std::sort(order_.begin(), order_.end(), [keys, length](std::uint32_t a, std::uint32_t b) {
-        return std::memcmp(keys + std::size_t{a} * length, keys + std::size_t{b} * length, length) < 0;
-    });
+    if (length > 0) {
+        std::sort(order_.begin(), order_.end(), [keys, length](std::uint32_t a, std::uint32_t b) {
+            return std::memcmp(keys + std::size_t{a} * length, keys + std::size_t{b} * length, length) < 0;
+        });
+    }
     ranks_.resize(count_);
     for (std::size_t rank = 0; rank < count_; ++rank) ranks_[order_[rank]] = static_cast<std::uint32_t>(rank);
     return ranks_;

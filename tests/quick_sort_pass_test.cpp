@@ -150,7 +150,10 @@ TEST(KeyRanker, EqualKeysShareAnIdAndRanksOrderAsTheBytes) {
                 // Few distinct bytes, so that keys repeat; 0x80 and above order after letters.
                 std::string key(keyLength, 'A');
                 for (char& c : key) c = static_cast<char>("aAzZ \x80\xff"[random() % 7]);
-                if (keyLength > 3) key.replace(0, 3, std::to_string(random() % 3000).substr(0, 3));
+                if (keyLength > 3) {
+                    std::string number = std::to_string(random() % 1000);
+                    key.replace(0, 3, std::string(3 - number.size(), '0') + number);
+                }
                 keys.push_back(key);
                 ids.push_back(ranker.add(reinterpret_cast<const std::uint8_t*>(key.data())));
             }
