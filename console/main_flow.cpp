@@ -176,6 +176,8 @@ SessionOutcome MainFlow::run() {
 
     ReportChannel channel(settings_.destination);
     try {
+        // Before the report is made: another run in this folder stops this one untouched.
+        TempFiles::claimCurrentFolder();
         checkReportIsNotAnInput(settings_.destination, settings_.statsBaseName);
         settings_.thresholds = runStandingsSection(settings_.statsBaseName, channel);
 

@@ -1,6 +1,7 @@
 #include "platform/clock.h"
 
-#include <cerrno>
+#include <charconv>
+#include <cstring>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -11,11 +12,13 @@ namespace boxtally {
 std::optional<long long> sourceDateEpoch() {
     const char* text = std::getenv("SOURCE_DATE_EPOCH");
     if (text == nullptr || *text == '\0') return std::nullopt;
-    char* end = nullptr;
-    errno = 0;
-    long long seconds = std::strtoll(text, &end, 10);
-    if (errno != 0 || end == text || *end != '\0' || seconds < 0)
-        throw std::invalid_argument("SOURCE_DATE_EPOCH is not a whole number of seconds");
+    // The header's date has four year digits: the last second it can show ends 9999.
+    constexpr long long lastSecond = 253402300799;
+    const char* end = text + std::strlen(text);
+    long long seconds = -1;
+    auto [stop, error] = std::from_chars(text, end, seconds);
+    if (error != std::errc() || stop != end || seconds < 0 || seconds > lastSecond)
+        throw std::invalid_argument("SOURCE_DATE_EPOCH is not a whole number of seconds up to the year 9999");
     return seconds;
 }
 

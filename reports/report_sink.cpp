@@ -39,9 +39,14 @@ public:
     ~FileSink() override { abandon(); }
 
     void open(bool replace) override {
-        int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (replace ? O_TRUNC : O_APPEND);
+        // Opened without waiting: a named pipe with nobody reading it is a fault, not a hang.
+        int flags = O_WRONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK | (replace ? O_TRUNC : O_APPEND);
         fd_ = ::open(pathForNewFile(path_).c_str(), flags, 0666);
-        if (fd_ < 0) throw FileFault::fromErrno(errno, path_);
+        if (fd_ < 0) {
+            if (errno == ENXIO) throw FileFault::of("No program is reading the pipe", path_);
+            throw FileFault::fromErrno(errno, path_);
+        }
+        ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
     }
     void write(std::string_view bytes) override { writeAll(fd_, bytes, path_); }
     void close() override {

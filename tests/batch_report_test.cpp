@@ -182,6 +182,8 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"ReportIsAFolder", "mkdir out", "", "--batch tiny --quiet --output out", "Is a directory: out"},
         FaultCase{"ReportOnAFullDisk", "ln -s /dev/full full.PRN", "", "--batch tiny --quiet --output full.PRN",
                   "Disk full: full.PRN"},
+        FaultCase{"ReportIsAPipeNobodyReads", "mkfifo out.PRN", "", "--batch tiny --quiet --output out.PRN",
+                  "No program is reading the pipe: out.PRN"},
         FaultCase{"ReportWouldReplaceAnInput", "", "", "--batch tiny --quiet --output tiny.stb",
                   "The report would overwrite an input file: tiny.stb"},
         FaultCase{"PrinterCommandMissing", "", "BOXTALLY_PRINTER=no-such-spooler", "--batch tiny --quiet --printer",
@@ -222,6 +224,11 @@ TEST(BatchUsage, BadEnvironmentSettingsAreUsageErrors) {
     CommandResult clock = runCommand("SOURCE_DATE_EPOCH=soon " + quoted(boxtallyBinary()) + " --batch x", folder.path());
     EXPECT_EQ(clock.status, 2);
     EXPECT_NE(clock.err.find("SOURCE_DATE_EPOCH"), std::string::npos);
+    for (const char* value : {"253402300800", " 5", "9223372036854775807"}) {
+        CommandResult late = runCommand("SOURCE_DATE_EPOCH='" + std::string(value) + "' " +
+                                            quoted(boxtallyBinary()) + " --batch x", folder.path());
+        EXPECT_EQ(late.status, 2) << value;
+    }
     CommandResult memory = runCommand("BOXTALLY_SORT_MEMORY=1k " + batch("--batch x"), folder.path());
     EXPECT_EQ(memory.status, 2);
     EXPECT_NE(memory.err.find("BOXTALLY_SORT_MEMORY"), std::string::npos);
