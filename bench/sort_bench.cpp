@@ -72,10 +72,11 @@ void keyRanking(benchmark::State& state) {
 }
 BENCHMARK(keyRanking)->Arg(10000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
-// The pass sort over ranked elements: a season's players, or all keys distinct.
+// A pass of the first range(0) records of the million-record season: its players, or
+// (range(1) = 1) keys all distinct.
 void passSort(benchmark::State& state) {
-    const auto& bytes = battingRecords(state.range(0));
-    const std::size_t count = bytes.size() / recordLength;
+    const auto& bytes = battingRecords(1000000);
+    const std::size_t count = static_cast<std::size_t>(state.range(0));
     std::vector<std::uint32_t> ranked(count);
     if (state.range(1) == 0) {
         KeyRanker ranker(keyLength);
@@ -100,7 +101,7 @@ void passSort(benchmark::State& state) {
     }
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * count));
 }
-BENCHMARK(passSort)->Args({1000000, 0})->Args({1000000, 1})->Unit(benchmark::kMillisecond);
+BENCHMARK(passSort)->Args({1000000, 0})->Args({1000000, 1})->Args({9900, 0})->Unit(benchmark::kMillisecond);
 
 // The merge of passes of 10,000 records each, from the work file the passes leave.
 void mergeOfPasses(benchmark::State& state) {

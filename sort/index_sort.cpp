@@ -11,6 +11,9 @@
 #include <exception>
 #include <memory>
 #include <system_error>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
 #include <thread>
 #include <limits>
 #include <optional>
@@ -330,6 +333,76 @@ int openWorkFile() {
     return fd;
 }
 
+// Runs one job at a time on a second thread while the caller goes on: the sort of one
+// pass while the next pass's keys are read. wait() returns once the job has run, and
+// throws what it threw. Without a second thread to be had, start() runs the job itself.
+class PassWorker {
+public:
+    PassWorker() {
+        try {
+            thread_ = std::thread([this] { serve(); });
+        } catch (const std::system_error&) {
+        }
+    }
+    ~PassWorker() {
+        if (!thread_.joinable()) return;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            stopping_ = true;
+        }
+        wake_.notify_all();
+        thread_.join();
+    }
+    PassWorker(const PassWorker&) = delete;
+    PassWorker& operator=(const PassWorker&) = delete;
+
+    void start(std::function<void()> job) {
+        if (!thread_.joinable()) {
+            job();
+            return;
+        }
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            job_ = std::move(job);
+        }
+        wake_.notify_all();
+    }
+
+    void wait() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        done_.wait(lock, [this] { return !job_; });
+        if (failed_) std::rethrow_exception(std::exchange(failed_, nullptr));
+    }
+
+private:
+    void serve() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        for (;;) {
+            wake_.wait(lock, [this] { return job_ || stopping_; });
+            if (!job_) return;
+            lock.unlock();
+            std::exception_ptr failed;
+            try {
+                job_();
+            } catch (...) {
+                failed = std::current_exception();
+            }
+            lock.lock();
+            failed_ = failed;
+            job_ = nullptr;
+            done_.notify_all();
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::condition_variable done_;
+    std::function<void()> job_;
+    std::exception_ptr failed_;
+    bool stopping_ = false;
+    std::thread thread_;
+};
+
 } // namespace
 
 SortedRecordFile& SortedRecordFile::operator=(SortedRecordFile&& other) noexcept {
@@ -425,15 +498,29 @@ SortedOrder buildSortIndex(const SortRequest& request, StatusDisplay& display) {
                 sortPassByKeys(out, keyOffset, keyLength, n, keyed, perPass, passFile);
             }
         };
+        // While the passes share their key ids, each pass is sorted on the worker while
+        // the next one's keys are read, in the other of two sets of tables. Its ranks
+        // and ids in key order are copied for it, as the next pass brings more keys.
+        LargeBuffer<std::uint32_t> otherIds;
+        LargeBuffer<std::uint64_t> otherWide;
+        LargeBuffer<std::uint8_t> otherRun;
+        std::vector<std::uint32_t> passRanks[2], passOrder[2];
+        std::optional<PassWorker> worker; // after what its jobs use: it finishes them first
+        if (sharedIds) worker.emplace();
         for (std::uint64_t p = 1; p <= passCount; ++p) {
             const std::uint64_t n = p < passCount ? perPass : lastPassCount;
-            display.printLine("Records this pass  :" + consoleNumber(static_cast<long long>(n)));
-            display.printLine("Loading pass number:" + consoleNumber(static_cast<long long>(p)));
             const std::string passFile = passFileName(p);
+            const bool second = sharedIds && p % 2 == 0;
+            if (second) {
+                otherIds.resize(perPass);
+                otherRun.resize(perPass * static_cast<std::size_t>(width));
+            }
+            std::uint32_t* passIds = second ? otherIds.data() : ids.data();
             bool ranked = false;
             bool ownKeys = false; // the pass is to be sorted on its own keys after all
             if (sharedIds) {
-                ranked = rankPassInTwo(data, keyOffset, keyLength, out.first, n, ranker, ids.data(), visitor, keyCap);
+                ranked = rankPassInTwo(data, keyOffset, keyLength, out.first, n, ranker, passIds, visitor, keyCap);
+                worker->wait(); // the previous pass is sorted and its pass file written
                 if (!ranked) {
                     // Too many keys to share: the passes so far leave their records in the
                     // work file after all (their pass files stand), and so do the rest.
@@ -447,24 +534,49 @@ SortedOrder buildSortIndex(const SortRequest& request, StatusDisplay& display) {
                         sortOwnPass(perPass, passFileName((out.first - 1) / perPass + 1));
                     }
                 }
-            } else {
+            }
+            display.printLine("Records this pass  :" + consoleNumber(static_cast<long long>(n)));
+            display.printLine("Loading pass number:" + consoleNumber(static_cast<long long>(p)));
+            if (!sharedIds && !ownKeys) {
                 ranker.clear();
                 ranked = rankPassInTwo(data, keyOffset, keyLength, out.first, n, ranker, ids.data(), visitor,
                                        ownKeyLimit(n));
                 if (!ranked) visitor = nullptr;
             }
             display.printLine("Sorting pass number:" + consoleNumber(static_cast<long long>(p)));
-            if (ranked) {
-                sortLoaded(n, passFile);
-            } else if (ownKeys) {
-                sortOwnPass(n, passFile);
+            if (ranked && sharedIds) {
+                const int slot = second ? 1 : 0;
+                passRanks[slot] = ranker.ranks();
+                passOrder[slot] = ranker.idsInKeyOrder();
+                const int slotBits = bitsFor(n - 1);
+                const bool narrow = slotBits + bitsFor(ranker.distinctCount() - 1) <= 32;
+                LargeBuffer<std::uint64_t>& passWide = second ? otherWide : wide;
+                if (!narrow) passWide.resize(perPass);
+                PassOutput passOut = out;
+                passOut.run = second ? otherRun.data() : run.data();
+                passOut.idsByRank = &passOrder[slot];
+                worker->start([&, n, slot, slotBits, narrow, passIds, passOut, passFile, &passWide = passWide] {
+                    if (narrow) {
+                        sortPass(passIds, n, passRanks[slot], passIds, slotBits, passOut, passFile);
+                    } else {
+                        sortPass(passWide.data(), n, passRanks[slot], passIds, slotBits, passOut, passFile);
+                    }
+                    writePassFile(passFile, passOut.run, n * static_cast<std::size_t>(width));
+                });
             } else {
-                sortPassByKeys(out, keyOffset, keyLength, n, keyed, perPass, passFile);
+                if (ranked) {
+                    sortLoaded(n, passFile);
+                } else if (ownKeys) {
+                    sortOwnPass(n, passFile);
+                } else {
+                    sortPassByKeys(out, keyOffset, keyLength, n, keyed, perPass, passFile);
+                }
+                writePassFile(passFile, run.data(), n * static_cast<std::size_t>(width));
             }
-            writePassFile(passFile, run.data(), n * static_cast<std::size_t>(width));
             data.releasePages();
             out.first += n;
         }
+        if (worker) worker->wait();
         if (visitor != nullptr) order.idsInKeyOrder = ranker.idsInKeyOrder();
     }
     std::vector<std::uint32_t> idRanks;

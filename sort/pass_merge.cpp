@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "platform/file_fault.h"
 #include "platform/status_display.h"
@@ -119,10 +120,9 @@ void mergePasses(const MergeRequest& request, StatusDisplay& display) {
         int c = std::memcmp(head(a) + keyOffset, head(b) + keyOffset, keyLength);
         return c < 0 || (c == 0 && a < b);
     };
-    auto byRank = [&](std::uint32_t a, std::uint32_t b) {
-        const std::uint32_t rankA = (*request.idRanks)[getIndexEntry(head(a), 4)];
-        const std::uint32_t rankB = (*request.idRanks)[getIndexEntry(head(b), 4)];
-        return rankA < rankB || (rankA == rankB && a < b);
+    // With ranks the heap holds each pass's (head rank, pass number) as one number.
+    auto rankKey = [&](std::uint32_t p) {
+        return std::uint64_t{(*request.idRanks)[getIndexEntry(head(p), 4)]} << 32 | p;
     };
 
     display.printLine("Please Wait...");
@@ -136,12 +136,40 @@ void mergePasses(const MergeRequest& request, StatusDisplay& display) {
     std::vector<std::uint8_t> records(withRecords ? (std::size_t{1} << 12) * recordLength : 0);
     std::size_t recordsFilled = 0;
     const std::string recordsName = passFileName(1);
-    auto merge = [&](auto less) {
-        std::vector<std::uint32_t> heap(passCount);
-        for (std::size_t p = 0; p < passCount; ++p) heap[p] = static_cast<std::uint32_t>(p);
+    // Writes the head of the chosen pass to the index (and its record to the records
+    // file); moves the pass on and says whether it has a head left.
+    auto take = [&](std::uint32_t chosen) {
+        PassCursor& cursor = cursors[chosen];
+        std::uint64_t record = cursor.firstRecord + elementSlot(head(chosen), stride);
+        if (record >= cursor.firstRecord + request.passCounts[chosen]) {
+            throw FileFault::of("Pass file damaged", passFileName(chosen + 1));
+        }
+        putIndexEntry(out.data() + filled, static_cast<std::uint32_t>(record), request.entryWidth);
+        filled += width;
+        if (filled == out.size()) {
+            writeAll(index.get(), out.data(), filled, request.indexFile);
+            filled = 0;
+        }
+        if (withRecords) {
+            std::memcpy(records.data() + recordsFilled, head(chosen), recordLength);
+            recordsFilled += recordLength;
+            if (recordsFilled == records.size()) {
+                writeAll(request.recordsFile, records.data(), recordsFilled, recordsName);
+                recordsFilled = 0;
+            }
+        }
+        if (--cursor.left == 0) return false;
+        if (++cursor.position == cursor.filled) refill(chosen);
+        return true;
+    };
+    // A min-heap of `Entry`s ordered by `less`, on the passes' heads.
+    auto merge = [&](auto less, auto entryOf, auto passOf) {
+        using Entry = decltype(entryOf(std::uint32_t{0}));
+        std::vector<Entry> heap(passCount);
+        for (std::size_t p = 0; p < passCount; ++p) heap[p] = entryOf(static_cast<std::uint32_t>(p));
         auto siftDown = [&](std::size_t i) {
             const std::size_t size = heap.size();
-            std::uint32_t moving = heap[i];
+            Entry moving = heap[i];
             for (;;) {
                 std::size_t child = 2 * i + 1;
                 if (child >= size) break;
@@ -155,40 +183,66 @@ void mergePasses(const MergeRequest& request, StatusDisplay& display) {
         for (std::size_t i = heap.size() / 2; i-- > 0;) siftDown(i);
         for (std::uint64_t k = 1; k <= recordCount; ++k) {
             if (k % 256 == 0 || k == recordCount) showMergeProgress(display, k, recordCount);
-            const std::uint32_t chosen = heap.front();
-            PassCursor& cursor = cursors[chosen];
-            std::uint64_t record = cursor.firstRecord + elementSlot(head(chosen), stride);
-            if (record >= cursor.firstRecord + request.passCounts[chosen]) {
-                throw FileFault::of("Pass file damaged", passFileName(chosen + 1));
-            }
-            putIndexEntry(out.data() + filled, static_cast<std::uint32_t>(record), request.entryWidth);
-            filled += width;
-            if (filled == out.size()) {
-                writeAll(index.get(), out.data(), filled, request.indexFile);
-                filled = 0;
-            }
-            if (withRecords) {
-                std::memcpy(records.data() + recordsFilled, head(chosen), recordLength);
-                recordsFilled += recordLength;
-                if (recordsFilled == records.size()) {
-                    writeAll(request.recordsFile, records.data(), recordsFilled, recordsName);
-                    recordsFilled = 0;
-                }
-            }
-            if (--cursor.left == 0) {
+            const std::uint32_t chosen = passOf(heap.front());
+            if (take(chosen)) {
+                heap.front() = entryOf(chosen);
+            } else {
                 heap.front() = heap.back();
                 heap.pop_back();
                 if (heap.empty()) break;
-            } else if (++cursor.position == cursor.filled) {
-                refill(chosen);
             }
             siftDown(0);
         }
     };
-    if (ranked) {
-        merge(byRank);
+    if (!ranked) {
+        merge(byKey, [](std::uint32_t p) { return p; }, [](std::uint32_t p) { return p; });
     } else {
-        merge(byKey);
+        // The same heap on (head rank, pass number) held as one number, the loop
+        // written out with its values at hand: it runs once for every record.
+        const std::uint32_t* idRanks = request.idRanks->data();
+        std::vector<std::uint64_t> heap(passCount);
+        for (std::size_t p = 0; p < passCount; ++p) heap[p] = rankKey(static_cast<std::uint32_t>(p));
+        std::size_t size = passCount;
+        auto siftDown = [&heap, &size](std::size_t i) {
+            const std::uint64_t moving = heap[i];
+            for (;;) {
+                std::size_t child = 2 * i + 1;
+                if (child >= size) break;
+                if (child + 1 < size && heap[child + 1] < heap[child]) ++child;
+                if (heap[child] >= moving) break;
+                heap[i] = heap[child];
+                i = child;
+            }
+            heap[i] = moving;
+        };
+        for (std::size_t i = size / 2; i-- > 0;) siftDown(i);
+        std::uint8_t* entries = out.data();
+        const std::size_t entriesEnd = out.size();
+        for (std::uint64_t k = 1; k <= recordCount; ++k) {
+            if (k % 256 == 0 || k == recordCount) showMergeProgress(display, k, recordCount);
+            const auto chosen = static_cast<std::uint32_t>(heap[0]);
+            PassCursor& cursor = cursors[chosen];
+            const std::uint8_t* element = cursor.block + cursor.position * 8;
+            const std::uint64_t record = cursor.firstRecord + getIndexEntry(element + 4, 4);
+            if (record >= cursor.firstRecord + request.passCounts[chosen]) {
+                throw FileFault::of("Pass file damaged", passFileName(chosen + 1));
+            }
+            putIndexEntry(entries + filled, static_cast<std::uint32_t>(record), request.entryWidth);
+            filled += width;
+            if (filled == entriesEnd) {
+                writeAll(index.get(), entries, filled, request.indexFile);
+                filled = 0;
+            }
+            if (--cursor.left == 0) {
+                heap[0] = heap[--size];
+                if (size == 0) break;
+            } else {
+                if (++cursor.position == cursor.filled) refill(chosen);
+                element = cursor.block + cursor.position * 8;
+                heap[0] = std::uint64_t{idRanks[getIndexEntry(element, 4)]} << 32 | chosen;
+            }
+            siftDown(0);
+        }
     }
     writeAll(index.get(), out.data(), filled, request.indexFile);
     index.close();
