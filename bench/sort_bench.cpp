@@ -52,7 +52,8 @@ void keyComparison(benchmark::State& state) {
     const std::size_t count = bytes.size() / recordLength;
     for (auto _ : state) {
         int sum = 0;
-        for (std::size_t s = 1; s < count; ++s) sum += std::memcmp(keyOf(bytes, s - 1), keyOf(bytes, s), keyLength) < 0;
+        for (std::size_t s = 1; s < count; ++s)
+            sum += std::memcmp(keyOf(bytes, s - 1), keyOf(bytes, s), keyLength) < 0;
         benchmark::DoNotOptimize(sum);
     }
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * (count - 1)));
@@ -101,7 +102,11 @@ void passSort(benchmark::State& state) {
     }
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * count));
 }
-BENCHMARK(passSort)->Args({1000000, 0})->Args({1000000, 1})->Args({9900, 0})->Unit(benchmark::kMillisecond);
+BENCHMARK(passSort)
+    ->Args({1000000, 0})
+    ->Args({1000000, 1})
+    ->Args({9900, 0})
+    ->Unit(benchmark::kMillisecond);
 
 // The merge of passes of 10,000 records each, from the work file the passes leave.
 void mergeOfPasses(benchmark::State& state) {
@@ -133,7 +138,8 @@ void mergeOfPasses(benchmark::State& state) {
         });
         run.resize(n * stride);
         for (std::size_t i = 0; i < n; ++i) {
-            std::memcpy(run.data() + i * stride, bytes.data() + (first + order[i]) * recordLength, recordLength);
+            std::memcpy(run.data() + i * stride, bytes.data() + (first + order[i]) * recordLength,
+                        recordLength);
             setElementSlot(run.data() + i * stride, stride, order[i]);
         }
         if (::write(work, run.data(), run.size()) != static_cast<ssize_t>(run.size())) std::abort();

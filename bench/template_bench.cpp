@@ -16,8 +16,8 @@ void battingLine(benchmark::State& state) {
     for (auto _ : state) {
         out.clear();
         ++n;
-        const TemplateItem items[] = {std::string_view("Abbot, Ray      "), 512 + n % 7, 88LL, 150LL, 31LL, 2LL,
-                                      24LL, 97LL, 60LL, 101LL, 12LL, 4LL, 9LL, 0.293f};
+        const TemplateItem items[] = {std::string_view("Abbot, Ray      "), 512 + n % 7, 88LL, 150LL,
+                                      31LL, 2LL, 24LL, 97LL, 60LL, 101LL, 12LL, 4LL, 9LL, 0.293f};
         formatTemplateLine(line, items, out);
         benchmark::DoNotOptimize(out.data());
     }
@@ -26,12 +26,13 @@ void battingLine(benchmark::State& state) {
 BENCHMARK(battingLine);
 
 void pitchingLine(benchmark::State& state) {
-    constexpr std::string_view line = "\\              \\ ## ## ## ###.# #### #### #### #### #### ##.###";
+    constexpr std::string_view line =
+        "\\              \\ ## ## ## ###.# #### #### #### #### #### ##.###";
     std::string out;
     for (auto _ : state) {
         out.clear();
-        const TemplateItem items[] = {std::string_view("Zeller, Max     "), 14LL, 9LL, 0LL, 201.6667f, 80LL,
-                                      71LL, 190LL, 55LL, 160LL, 3.1687f};
+        const TemplateItem items[] = {std::string_view("Zeller, Max     "), 14LL, 9LL, 0LL, 201.6667f,
+                                      80LL, 71LL, 190LL, 55LL, 160LL, 3.1687f};
         formatTemplateLine(line, items, out);
         benchmark::DoNotOptimize(out.data());
     }

@@ -22,9 +22,11 @@ std::string makeReport() {
     const int fd = ::mkstemp(name);
     std::string text;
     for (int line = 1; line <= 819; ++line) {
-        text += "Player " + std::to_string(line) + "            512   88  150  31   2  24  97  60 101  12   4   9  .293\r\n";
+        text += "Player " + std::to_string(line) +
+                "            512   88  150  31   2  24  97  60 101  12   4   9  .293\r\n";
     }
-    if (fd < 0 || ::write(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size())) std::abort();
+    if (fd < 0 || ::write(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size()))
+        std::abort();
     ::close(fd);
     return name;
 }

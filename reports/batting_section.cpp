@@ -77,7 +77,8 @@ void writeBattingLeaders(ReportChannel& report, const BattingLeaders& leaders,
 void runBattingSection(SectionContext& context, bool individual) {
     const std::string dataFile = context.statsBaseName + ".stb";
     TempFileGuard indexFile{std::string(indexFileName)};
-    SortRequest sort{dataFile, indexFile.path(), batterRecordLength, 5, playerKeyLength, context.sortMemory};
+    SortRequest sort{dataFile, indexFile.path(), batterRecordLength,
+                     5,        playerKeyLength,  context.sortMemory};
     sort.keepSortedOrder = true;
     TotalsByKey<BattingTotals> byKey(batterRecordLength, addBatterRecord, combineBatting);
     sort.visitor = &byKey;
@@ -86,8 +87,8 @@ void runBattingSection(SectionContext& context, bool individual) {
     context.display.printLine("Summarizing each batter...please wait!");
 
     BattingLeaders leaders;
-    PlayerTotals<BattingTotals> players(dataFile, batterRecordLength, indexFile.path(), std::move(order), byKey,
-                                        addBatterRecord);
+    PlayerTotals<BattingTotals> players(dataFile, batterRecordLength, indexFile.path(), std::move(order),
+                                        byKey, addBatterRecord);
     ReportChannel& report = context.report;
     report.appendReport();
     if (individual) {

@@ -94,7 +94,8 @@ void writePitchingLeaders(ReportChannel& report, const PitchingLeaders& leaders,
 void runPitchingSection(SectionContext& context, bool individual) {
     const std::string dataFile = context.statsBaseName + ".stp";
     TempFileGuard indexFile{std::string(indexFileName)};
-    SortRequest sort{dataFile, indexFile.path(), pitcherRecordLength, 5, playerKeyLength, context.sortMemory};
+    SortRequest sort{dataFile, indexFile.path(), pitcherRecordLength,
+                     5,        playerKeyLength,  context.sortMemory};
     sort.keepSortedOrder = true;
     TotalsByKey<PitchingTotals> byKey(pitcherRecordLength, addPitcherRecord, combinePitching);
     sort.visitor = &byKey;
@@ -103,8 +104,8 @@ void runPitchingSection(SectionContext& context, bool individual) {
     context.display.printLine("Summarizing each pitcher...please wait!");
 
     PitchingLeaders leaders;
-    PlayerTotals<PitchingTotals> players(dataFile, pitcherRecordLength, indexFile.path(), std::move(order), byKey,
-                                         addPitcherRecord);
+    PlayerTotals<PitchingTotals> players(dataFile, pitcherRecordLength, indexFile.path(),
+                                         std::move(order), byKey, addPitcherRecord);
     ReportChannel& report = context.report;
     report.appendReport();
     if (individual) {
@@ -130,12 +131,13 @@ void runPitchingSection(SectionContext& context, bool individual) {
                                            static_cast<double>(totals.inningsThirds) / 3.0);
         // No innings at all counts as a third of one, so the average is never a division by zero.
         if (innings == 0.0f) innings = 0.33f;
-        float era = static_cast<float>(static_cast<double>(totals.earnedRuns) / static_cast<double>(innings) * 9.0);
+        float era = static_cast<float>(static_cast<double>(totals.earnedRuns) /
+                                       static_cast<double>(innings) * 9.0);
         if (individual) {
             std::span<const std::uint8_t> name(key.data() + teamNameLength, playerNameLength);
-            report.writeFormatted(pitcherLine, {asText(name), totals.wins, totals.losses, totals.saves, innings,
-                                                totals.runs, totals.earnedRuns, totals.hits, totals.walks,
-                                                totals.strikeOuts, era});
+            report.writeFormatted(pitcherLine, {asText(name), totals.wins, totals.losses, totals.saves,
+                                                innings, totals.runs, totals.earnedRuns, totals.hits,
+                                                totals.walks, totals.strikeOuts, era});
         }
         if (innings > static_cast<float>(minInnings)) leaders.era.offerLeader(era, key);
         leaders.innings.offerLeader(innings, key);

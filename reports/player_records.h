@@ -149,7 +149,8 @@ public:
         if (byKey_ != nullptr) {
             if (nextId_ == ids_.size()) return false;
             const std::uint32_t id = ids_[nextId_++];
-            std::memcpy(key.data(), data_.record(byKey_->firstRecord(id)).data() + playerKeyOffset, playerKeyLength);
+            std::memcpy(key.data(), data_.record(byKey_->firstRecord(id)).data() + playerKeyOffset,
+                        playerKeyLength);
             totals = byKey_->totals(id);
             return true;
         }

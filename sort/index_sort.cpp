@@ -72,7 +72,8 @@ std::int64_t bufferRecordsFor(std::int64_t bufferSize) {
         remainder += bufferSlotSize;
         --quotient;
     }
-    if (2 * remainder > bufferSlotSize || (2 * remainder == bufferSlotSize && quotient % 2 != 0)) ++quotient;
+    if (2 * remainder > bufferSlotSize || (2 * remainder == bufferSlotSize && quotient % 2 != 0))
+        ++quotient;
     return quotient;
 }
 
@@ -100,7 +101,8 @@ std::uint64_t mapAhead(const RecordFile& data, std::uint64_t at) {
 void releaseStretch(const RecordFile& data, std::uint64_t from, std::uint64_t to) {
     const std::uint64_t start = (from + 4095) & ~(std::uint64_t{4095});
     const std::uint64_t end = to & ~(std::uint64_t{4095});
-    if (end > start) ::madvise(const_cast<std::uint8_t*>(data.bytes().data()) + start, end - start, MADV_DONTNEED);
+    if (end > start)
+        ::madvise(const_cast<std::uint8_t*>(data.bytes().data()) + start, end - start, MADV_DONTNEED);
 }
 
 // Ranks the keys of a pass (records first .. first + count - 1) as the sort's buffer
@@ -114,7 +116,8 @@ bool rankPass(const RecordFile& data, std::size_t keyOffset, std::size_t keyLeng
     const std::uint8_t* bytes = data.bytes().data();
     const std::uint64_t byteLength = data.byteLength();
     const std::size_t recordLength = data.recordLength();
-    const std::uint64_t releaseEvery = std::max<std::uint64_t>((std::uint64_t{8} << 20) / recordLength, 1);
+    const std::uint64_t releaseEvery =
+        std::max<std::uint64_t>((std::uint64_t{8} << 20) / recordLength, 1);
     constexpr std::uint64_t visitBlock = 4096;
     constexpr std::uint64_t readAhead = 2048;
     std::uint8_t cut[bufferSlotSize];
@@ -162,9 +165,9 @@ constexpr std::uint64_t rankInTwoFrom = std::uint64_t{1} << 14;
 
 // rankPass, the second half of a large pass read by another thread with keys of its
 // own, which then join the ranker's in the order a single reader would have met them.
-bool rankPassInTwo(const RecordFile& data, std::size_t keyOffset, std::size_t keyLength, std::uint64_t first,
-                   std::uint64_t count, KeyRanker& ranker, std::uint32_t* ids, RecordVisitor* visitor,
-                   std::uint64_t keyLimit) {
+bool rankPassInTwo(const RecordFile& data, std::size_t keyOffset, std::size_t keyLength,
+                   std::uint64_t first, std::uint64_t count, KeyRanker& ranker, std::uint32_t* ids,
+                   RecordVisitor* visitor, std::uint64_t keyLimit) {
     const std::uint64_t half = count / 2;
     std::unique_ptr<RecordVisitor> forked;
     if (count >= rankInTwoFrom && visitor != nullptr) forked = visitor->fork(first + half);
@@ -224,7 +227,8 @@ struct PassOutput {
 // The merge's elements of a pass in key order: each record as read by number, then its
 // slot; slotAt(i) is the slot of the i-th record in key order.
 template <typename SlotAt>
-void writeWorkRecords(const PassOutput& out, std::uint64_t count, SlotAt slotAt, const std::string& passFile) {
+void writeWorkRecords(const PassOutput& out, std::uint64_t count, SlotAt slotAt,
+                      const std::string& passFile) {
     const std::size_t recordLength = out.data.recordLength();
     const std::size_t stride = recordLength + 4;
     const std::size_t perBlock = out.workBlock.size() / stride;
@@ -232,7 +236,8 @@ void writeWorkRecords(const PassOutput& out, std::uint64_t count, SlotAt slotAt,
     std::size_t filled = 0;
     for (std::uint64_t i = 0; i < count; ++i) {
         if (i + ahead < count) {
-            __builtin_prefetch(out.data.bytes().data() + ((out.first - 1) + slotAt(i + ahead)) * recordLength);
+            __builtin_prefetch(out.data.bytes().data() +
+                               ((out.first - 1) + slotAt(i + ahead)) * recordLength);
         }
         const std::uint32_t slot = slotAt(i);
         std::uint8_t* element = out.workBlock.data() + filled * stride;
@@ -248,14 +253,16 @@ void writeWorkRecords(const PassOutput& out, std::uint64_t count, SlotAt slotAt,
 
 // A pass of many distinct keys, sorted with the keys themselves in its elements (as
 // the sort's buffer holds them: blanks for the bytes a short last record lacks).
-void sortPassByKeys(const PassOutput& out, std::size_t keyOffset, std::size_t keyLength, std::uint64_t count,
-                    LargeBuffer<std::uint8_t>& elements, std::uint64_t perPass, const std::string& passFile) {
+void sortPassByKeys(const PassOutput& out, std::size_t keyOffset, std::size_t keyLength,
+                    std::uint64_t count, LargeBuffer<std::uint8_t>& elements, std::uint64_t perPass,
+                    const std::string& passFile) {
     const std::size_t stride = keyElementStride(keyLength);
     elements.resize(perPass * stride);
     const std::uint8_t* bytes = out.data.bytes().data();
     const std::uint64_t byteLength = out.data.byteLength();
     const std::size_t recordLength = out.data.recordLength();
-    const std::uint64_t releaseEvery = std::max<std::uint64_t>((std::uint64_t{8} << 20) / recordLength, 1);
+    const std::uint64_t releaseEvery =
+        std::max<std::uint64_t>((std::uint64_t{8} << 20) / recordLength, 1);
     std::uint64_t at = (out.first - 1) * recordLength + keyOffset;
     for (std::uint64_t s = 0; s < count; ++s, at += recordLength) {
         if ((s + 1) % releaseEvery == 0) out.data.releasePages();
@@ -273,14 +280,16 @@ void sortPassByKeys(const PassOutput& out, std::size_t keyOffset, std::size_t ke
     auto slotAt = [&](std::uint64_t i) { return elementSlot(elements.data() + i * stride, stride); };
     const auto width = static_cast<std::size_t>(out.entryWidth);
     for (std::uint64_t i = 0; i < count; ++i) {
-        putIndexEntry(out.run + i * width, static_cast<std::uint32_t>(out.first + slotAt(i)), out.entryWidth);
+        putIndexEntry(out.run + i * width, static_cast<std::uint32_t>(out.first + slotAt(i)),
+                      out.entryWidth);
     }
     if (out.workFile >= 0) writeWorkRecords(out, count, slotAt, passFile);
 }
 
 template <typename Element>
 void sortPass(Element* elements, std::uint64_t count, const std::vector<std::uint32_t>& ranks,
-              const std::uint32_t* ids, int slotBits, const PassOutput& out, const std::string& passFile) {
+              const std::uint32_t* ids, int slotBits, const PassOutput& out,
+              const std::string& passFile) {
     for (std::uint64_t s = 0; s < count; ++s) {
         elements[s] = static_cast<Element>(Element{ranks[ids[s]]} << slotBits | s);
     }
@@ -288,8 +297,8 @@ void sortPass(Element* elements, std::uint64_t count, const std::vector<std::uin
     const Element slotMask = static_cast<Element>((Element{1} << slotBits) - 1);
     const auto width = static_cast<std::size_t>(out.entryWidth);
     for (std::uint64_t i = 0; i < count; ++i) {
-        putIndexEntry(out.run + i * width, static_cast<std::uint32_t>(out.first + (elements[i] & slotMask)),
-                      out.entryWidth);
+        putIndexEntry(out.run + i * width,
+                      static_cast<std::uint32_t>(out.first + (elements[i] & slotMask)), out.entryWidth);
     }
     if (out.workFile < 0) return;
     if (out.idsByRank != nullptr) {
@@ -307,8 +316,9 @@ void sortPass(Element* elements, std::uint64_t count, const std::vector<std::uin
         writeAll(out.workFile, out.workBlock.data(), filled * 8, passFile);
         return;
     }
-    writeWorkRecords(out, count, [&](std::uint64_t i) { return static_cast<std::uint32_t>(elements[i] & slotMask); },
-                     passFile);
+    writeWorkRecords(
+        out, count, [&](std::uint64_t i) { return static_cast<std::uint32_t>(elements[i] & slotMask); },
+        passFile);
 }
 
 void writePassFile(const std::string& name, const void* run, std::size_t size) {
@@ -492,7 +502,8 @@ SortedOrder buildSortIndex(const SortRequest& request, StatusDisplay& display) {
         const auto ownKeyLimit = [](std::uint64_t n) { return std::max<std::uint64_t>(n / 4, 16384); };
         auto sortOwnPass = [&](std::uint64_t n, const std::string& passFile) {
             ranker.clear();
-            if (rankPassInTwo(data, keyOffset, keyLength, out.first, n, ranker, ids.data(), nullptr, ownKeyLimit(n))) {
+            if (rankPassInTwo(data, keyOffset, keyLength, out.first, n, ranker, ids.data(), nullptr,
+                              ownKeyLimit(n))) {
                 sortLoaded(n, passFile);
             } else {
                 sortPassByKeys(out, keyOffset, keyLength, n, keyed, perPass, passFile);
@@ -519,7 +530,8 @@ SortedOrder buildSortIndex(const SortRequest& request, StatusDisplay& display) {
             bool ranked = false;
             bool ownKeys = false; // the pass is to be sorted on its own keys after all
             if (sharedIds) {
-                ranked = rankPassInTwo(data, keyOffset, keyLength, out.first, n, ranker, passIds, visitor, keyCap);
+                ranked = rankPassInTwo(data, keyOffset, keyLength, out.first, n, ranker, passIds,
+                                       visitor, keyCap);
                 worker->wait(); // the previous pass is sorted and its pass file written
                 if (!ranked) {
                     // Too many keys to share: the passes so far leave their records in the
@@ -528,8 +540,10 @@ SortedOrder buildSortIndex(const SortRequest& request, StatusDisplay& display) {
                     visitor = nullptr;
                     ownKeys = true;
                     const std::uint64_t reached = out.first;
-                    if (::ftruncate(workFile->get(), 0) != 0) throw FileFault::fromErrno(errno, passFileName(1));
-                    if (::lseek(workFile->get(), 0, SEEK_SET) != 0) throw FileFault::fromErrno(errno, passFileName(1));
+                    if (::ftruncate(workFile->get(), 0) != 0)
+                        throw FileFault::fromErrno(errno, passFileName(1));
+                    if (::lseek(workFile->get(), 0, SEEK_SET) != 0)
+                        throw FileFault::fromErrno(errno, passFileName(1));
                     for (out.first = 1; out.first < reached; out.first += perPass) {
                         sortOwnPass(perPass, passFileName((out.first - 1) / perPass + 1));
                     }
@@ -539,8 +553,8 @@ SortedOrder buildSortIndex(const SortRequest& request, StatusDisplay& display) {
             display.printLine("Loading pass number:" + consoleNumber(static_cast<long long>(p)));
             if (!sharedIds && !ownKeys) {
                 ranker.clear();
-                ranked = rankPassInTwo(data, keyOffset, keyLength, out.first, n, ranker, ids.data(), visitor,
-                                       ownKeyLimit(n));
+                ranked = rankPassInTwo(data, keyOffset, keyLength, out.first, n, ranker, ids.data(),
+                                       visitor, ownKeyLimit(n));
                 if (!ranked) visitor = nullptr;
             }
             display.printLine("Sorting pass number:" + consoleNumber(static_cast<long long>(p)));
@@ -555,14 +569,16 @@ SortedOrder buildSortIndex(const SortRequest& request, StatusDisplay& display) {
                 PassOutput passOut = out;
                 passOut.run = second ? otherRun.data() : run.data();
                 passOut.idsByRank = &passOrder[slot];
-                worker->start([&, n, slot, slotBits, narrow, passIds, passOut, passFile, &passWide = passWide] {
-                    if (narrow) {
-                        sortPass(passIds, n, passRanks[slot], passIds, slotBits, passOut, passFile);
-                    } else {
-                        sortPass(passWide.data(), n, passRanks[slot], passIds, slotBits, passOut, passFile);
-                    }
-                    writePassFile(passFile, passOut.run, n * static_cast<std::size_t>(width));
-                });
+                worker->start(
+                    [&, n, slot, slotBits, narrow, passIds, passOut, passFile, &passWide = passWide] {
+                        if (narrow) {
+                            sortPass(passIds, n, passRanks[slot], passIds, slotBits, passOut, passFile);
+                        } else {
+                            sortPass(passWide.data(), n, passRanks[slot], passIds, slotBits, passOut,
+                                     passFile);
+                        }
+                        writePassFile(passFile, passOut.run, n * static_cast<std::size_t>(width));
+                    });
             } else {
                 if (ranked) {
                     sortLoaded(n, passFile);

@@ -104,11 +104,13 @@ const std::vector<std::uint32_t>& KeyRanker::ranks() {
     const std::size_t length = keyLength_;
     if (length > 0) {
         std::sort(order_.begin(), order_.end(), [keys, length](std::uint32_t a, std::uint32_t b) {
-            return std::memcmp(keys + std::size_t{a} * length, keys + std::size_t{b} * length, length) < 0;
+            return std::memcmp(keys + std::size_t{a} * length, keys + std::size_t{b} * length, length) <
+                   0;
         });
     }
     ranks_.resize(count_);
-    for (std::size_t rank = 0; rank < count_; ++rank) ranks_[order_[rank]] = static_cast<std::uint32_t>(rank);
+    for (std::size_t rank = 0; rank < count_; ++rank)
+        ranks_[order_[rank]] = static_cast<std::uint32_t>(rank);
     return ranks_;
 }
 

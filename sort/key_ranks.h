@@ -18,11 +18,15 @@ public:
 
     // Notes one key and returns its id: distinct keys get ids from 0 in the order in
     // which they first come.
-    std::uint32_t add(const std::uint8_t* key) { return keyLength_ == 28 ? addKey<28>(key) : addKey<0>(key); }
+    std::uint32_t add(const std::uint8_t* key) {
+        return keyLength_ == 28 ? addKey<28>(key) : addKey<0>(key);
+    }
 
     std::size_t distinctCount() const { return count_; }
     // The key of an id.
-    const std::uint8_t* key(std::uint32_t id) const { return keys_.data() + std::size_t{id} * keyLength_; }
+    const std::uint8_t* key(std::uint32_t id) const {
+        return keys_.data() + std::size_t{id} * keyLength_;
+    }
 
     // The rank of each id among the keys noted so far (worked out again only when
     // there are new keys).

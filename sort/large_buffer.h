@@ -24,7 +24,8 @@ public:
         if (count <= capacity_) return;
         release();
         bytes_ = count * sizeof(T);
-        void* memory = ::mmap(nullptr, bytes_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        void* memory =
+            ::mmap(nullptr, bytes_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         if (memory == MAP_FAILED) throw std::bad_alloc();
         ::madvise(memory, bytes_, MADV_HUGEPAGE); // a hint only
         data_ = static_cast<T*>(memory);

@@ -25,7 +25,8 @@ void showMergeProgress(StatusDisplay& display, std::uint64_t k, std::uint64_t co
     display.showProgress(static_cast<int>(bar), static_cast<int>(percent));
 }
 
-void readAt(int fd, std::uint8_t* into, std::size_t size, std::uint64_t offset, const std::string& name) {
+void readAt(int fd, std::uint8_t* into, std::size_t size, std::uint64_t offset,
+            const std::string& name) {
     while (size > 0) {
         ssize_t got = ::pread(fd, into, size, static_cast<off_t>(offset));
         if (got < 0) {
@@ -86,14 +87,16 @@ void mergePasses(const MergeRequest& request, StatusDisplay& display) {
     FileCloser index(indexFd, request.indexFile);
 
     display.printLine("Opening all the pass files...");
-    const std::uint64_t perPass = std::max<std::uint64_t>(request.memoryBudget / (passCount * stride), 1);
+    const std::uint64_t perPass =
+        std::max<std::uint64_t>(request.memoryBudget / (passCount * stride), 1);
     const std::size_t blockElements = static_cast<std::size_t>(std::min<std::uint64_t>(
         perPass, *std::max_element(request.passCounts.begin(), request.passCounts.end())));
     std::vector<std::uint8_t> blocks(passCount * blockElements * stride);
     std::vector<PassCursor> cursors(passCount);
     auto refill = [&](std::size_t p) {
         PassCursor& cursor = cursors[p];
-        std::size_t take = static_cast<std::size_t>(std::min<std::uint64_t>(cursor.unread, blockElements));
+        std::size_t take =
+            static_cast<std::size_t>(std::min<std::uint64_t>(cursor.unread, blockElements));
         readAt(request.workFile, cursor.block, take * stride, cursor.nextOffset, passFileName(p + 1));
         cursor.nextOffset += take * stride;
         cursor.unread -= take;

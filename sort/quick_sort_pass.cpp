@@ -77,7 +77,8 @@ std::pair<std::ptrdiff_t, std::ptrdiff_t> partition(Element* a, std::ptrdiff_t l
             }
             const std::ptrdiff_t pairs = std::min(leftCount - leftUsed, rightCount - rightUsed);
             for (std::ptrdiff_t p = 0; p < pairs; ++p) {
-                std::swap(a[leftBase + leftStops[leftUsed + p]], a[rightBase - rightStops[rightUsed + p]]);
+                std::swap(a[leftBase + leftStops[leftUsed + p]],
+                          a[rightBase - rightStops[rightUsed + p]]);
             }
             if (pairs > 0) {
                 lastLeft = leftBase + leftStops[leftUsed + pairs - 1];
@@ -156,8 +157,9 @@ void sortElements(Element* a, std::size_t count, int slotBits) {
     // few, and the two threads take shares of about the same size.
     const auto size = [](const Range& r) { return r.second - r.first + 1; };
     while (ranges.size() < 8) {
-        auto largest = std::max_element(ranges.begin(), ranges.end(),
-                                        [&](const Range& x, const Range& y) { return size(x) < size(y); });
+        auto largest =
+            std::max_element(ranges.begin(), ranges.end(),
+                             [&](const Range& x, const Range& y) { return size(x) < size(y); });
         if (static_cast<std::size_t>(size(*largest)) < parallelFrom / 4) break;
         Range parts[2];
         const Range split = *largest;
@@ -165,7 +167,8 @@ void sortElements(Element* a, std::size_t count, int slotBits) {
         const int made = stepRange(a, split, slotMask, parts);
         ranges.insert(ranges.end(), parts, parts + made);
     }
-    std::sort(ranges.begin(), ranges.end(), [&](const Range& x, const Range& y) { return size(x) > size(y); });
+    std::sort(ranges.begin(), ranges.end(),
+              [&](const Range& x, const Range& y) { return size(x) > size(y); });
     std::vector<Range> mine, theirs;
     std::ptrdiff_t mineSize = 0, theirSize = 0;
     for (const Range& range : ranges) {
@@ -202,7 +205,9 @@ void sortElements(Element* a, std::size_t count, int slotBits) {
 
 template <std::size_t Stride>
 void sortKeyElements(std::uint8_t* elements, std::size_t count, std::size_t keyLength) {
-    auto at = [elements](std::ptrdiff_t position) { return elements + position * static_cast<std::ptrdiff_t>(Stride); };
+    auto at = [elements](std::ptrdiff_t position) {
+        return elements + position * static_cast<std::ptrdiff_t>(Stride);
+    };
     auto swap = [](std::uint8_t* a, std::uint8_t* b) {
         alignas(16) std::uint8_t held[Stride];
         std::memcpy(held, a, Stride);
@@ -251,7 +256,8 @@ std::size_t keyElementStride(std::size_t keyLength) {
     return 72;
 }
 
-void quickSortKeys(std::uint8_t* elements, std::size_t count, std::size_t stride, std::size_t keyLength) {
+void quickSortKeys(std::uint8_t* elements, std::size_t count, std::size_t stride,
+                   std::size_t keyLength) {
     if (count == 0) return;
     switch (stride) {
     case 32: sortKeyElements<32>(elements, count, keyLength); break;
