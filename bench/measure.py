@@ -48,13 +48,14 @@ def make_season(args, season):
     return base
 
 
-def median_seconds(command, runs, env):
-    """hyperfine's median wall time of the command line (a list of words)."""
+def timed(command, runs, env):
+    """hyperfine's median and best wall times of the command line (a list of words)."""
     with tempfile.NamedTemporaryFile(suffix=".json") as export:
         run(["hyperfine", "--style", "none", "--warmup", "1", "--runs", str(runs), "--export-json", export.name,
              "--", " ".join(quote(word) for word in command)], env=env)
         with open(export.name) as data:
-            return json.load(data)["results"][0]["median"]
+            result = json.load(data)["results"][0]
+            return result["median"], result["min"]
 
 
 def peak_kilobytes(command, env):
@@ -69,7 +70,8 @@ def quote(word):
 
 
 def measure(command, runs, env):
-    return {"seconds": median_seconds(command, runs, env), "kilobytes": peak_kilobytes(command, env)}
+    median, best = timed(command, runs, env)
+    return {"seconds": median, "best": best, "kilobytes": peak_kilobytes(command, env)}
 
 
 def boxtally(args, base, output, extra=()):
@@ -118,7 +120,7 @@ def main():
     os.makedirs(args.work, exist_ok=True)
     os.makedirs(args.results, exist_ok=True)
     env = dict(os.environ, **CLOCK)
-    runs_fast, runs_slow = (3, 2) if args.quick else (10, 5)
+    runs_fast, runs_slow = (3, 2) if args.quick else (15, 9)
 
     old = Season("old-largest", 1, 32767, 32767)
     big = Season("big", 2, 1000000, 1000000)
@@ -136,6 +138,7 @@ def main():
     say(f"machine: {cpu}, {os.cpu_count()} cores, Linux {platform.release()}, load {os.getloadavg()[0]:.2f}")
     say(f"runs: median of {runs_fast} (small inputs) or {runs_slow} (large) after one warm-up; "
         f"reference: {PYTHON} {platform.python_version()} bench/reference_tally.py")
+    say("times are medians (best run in brackets); the targets are judged on the medians")
     say()
 
     bases = {s.name: make_season(args, s) for s in [old] + series}
@@ -151,11 +154,12 @@ def main():
             results[case + " py"] = results["2 big season py"]
     passes = passes_with(args, bases[big.name], out, SMALL_MEMORY, env)
 
-    say(f"{'benchmark':24} {'records':>9} {'boxtally':>12} {'peak RSS':>9} {'records/s':>11}"
+    say(f"{'benchmark':24} {'records':>9} {'boxtally':>12} {'(best)':>9} {'peak RSS':>9} {'records/s':>11}"
         f" {'python':>12} {'peak RSS':>9} {'records/s':>11} {'speed-up':>9}")
     for case, season in (("1 old format, largest", old), ("2 big season", big), ("3 big, small memory", big)):
         b, p = results[case], results[case + " py"]
-        say(f"{case:24} {season.records:9d} {fmt_time(b['seconds'])} {b['kilobytes'] / 1024:6.1f} MB"
+        say(f"{case:24} {season.records:9d} {fmt_time(b['seconds'])} {b['best'] * 1000:6.1f} ms"
+            f" {b['kilobytes'] / 1024:6.1f} MB"
             f" {season.records / b['seconds']:11.3g} {fmt_time(p['seconds'])} {p['kilobytes'] / 1024:6.1f} MB"
             f" {season.records / p['seconds']:11.3g} {p['seconds'] / b['seconds']:8.1f}x")
     view_us, view_lines = viewer_microseconds(args, out)
@@ -213,6 +217,8 @@ def main():
     for name in (out, out_py):
         if os.path.exists(name):
             os.remove(name)
+    say()
+    say(f"load at the end: {os.getloadavg()[0]:.2f}")
     result_file = os.path.join(args.results, f"{datetime.date.today():%Y-%m-%d}.txt")
     with open(result_file, "w") as saved:
         saved.write("\n".join(lines) + "\n")

@@ -84,12 +84,12 @@ void validate(const SortRequest& request) {
     }
 }
 
-// Has the pages of the next stretch of the data file from byte `at` mapped in at once
-// rather than a fault at a time; returns the end of the stretch.
-std::uint64_t mapAhead(const RecordFile& data, std::uint64_t at) {
+// Has the pages of the next stretch of the data file from byte `at` (up to byte `limit`)
+// mapped in at once rather than a fault at a time; returns the end of the stretch.
+std::uint64_t mapAhead(const RecordFile& data, std::uint64_t at, std::uint64_t limit) {
     constexpr std::uint64_t stretch = std::uint64_t{2} << 20;
     const std::uint64_t start = at & ~(std::uint64_t{4095});
-    const std::uint64_t end = std::min(start + stretch, data.byteLength());
+    const std::uint64_t end = std::min({start + stretch, limit, data.byteLength()});
 #ifdef MADV_POPULATE_READ
     // Only a hint: the pages come in by faults as ever when the system does not take it.
     ::madvise(const_cast<std::uint8_t*>(data.bytes().data()) + start, end - start, MADV_POPULATE_READ);
@@ -123,9 +123,10 @@ bool rankPass(const RecordFile& data, std::size_t keyOffset, std::size_t keyLeng
     std::uint8_t cut[bufferSlotSize];
     std::uint64_t at = (first - 1) * recordLength + keyOffset;
     std::uint64_t mappedTo = 0; // bytes of the file whose pages are mapped in ahead
+    const std::uint64_t passEnd = (first - 1 + count) * recordLength;
     std::uint64_t releasedTo = at - keyOffset;
     for (std::uint64_t s = 0; s < count; ++s, at += recordLength) {
-        if (at + recordLength > mappedTo && mappedTo < byteLength) mappedTo = mapAhead(data, at);
+        if (at + recordLength > mappedTo && mappedTo < byteLength) mappedTo = mapAhead(data, at, passEnd);
         // The file streams in faster when asked for well ahead of the key in hand.
         if (at + readAhead < byteLength) __builtin_prefetch(bytes + at + readAhead);
         if (at + keyLength <= byteLength) {
