@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
-# Builds boxtally twice (plain, and with AddressSanitizer and UndefinedBehaviorSanitizer)
-# and runs every test of both builds under CTest; then runs each fuzzer for a bounded time.
+# Runs each fuzzer for a bounded time, then builds boxtally twice (plain, and with
+# AddressSanitizer and UndefinedBehaviorSanitizer) and runs every test of both builds
+# under CTest, whose summary closes the output.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install-deps.sh clang libclang-rt-14-dev
 jobs=$(nproc)
+
+bash tools/fuzz.sh
 
 cmake -S . -B build -DBOXTALLY_BENCH=OFF >/dev/null
 cmake --build build -j"$jobs"
@@ -14,5 +17,3 @@ cmake -S . -B build-sanitize -DBOXTALLY_SANITIZE=ON -DBOXTALLY_BENCH=OFF >/dev/n
 cmake --build build-sanitize -j"$jobs"
 (cd build-sanitize && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
     ctest --output-on-failure -j"$jobs")
-
-bash tools/fuzz.sh
