@@ -162,7 +162,7 @@ bool rankPass(const RecordFile& data, std::size_t keyOffset, std::size_t keyLeng
 }
 
 // Passes this large have their keys ranked by two threads, half the pass each.
-constexpr std::uint64_t rankInTwoFrom = std::uint64_t{1} << 16;
+constexpr std::uint64_t rankInTwoFrom = std::uint64_t{1} << 14;
 
 // rankPass, the second half of a large pass read by another thread with keys of its
 // own, which then join the ranker's in the order a single reader would have met them.

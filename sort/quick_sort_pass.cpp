@@ -141,7 +141,7 @@ void sortRanges(Element* a, std::vector<Range> pending, Element slotMask) {
 }
 
 // Passes this large are sorted by two threads.
-constexpr std::size_t parallelFrom = std::size_t{1} << 16;
+constexpr std::size_t parallelFrom = std::size_t{1} << 14;
 
 template <typename Element>
 void sortElements(Element* a, std::size_t count, int slotBits) {
