@@ -288,9 +288,8 @@ void sortPassByKeys(const PassOutput& out, std::size_t keyOffset, std::size_t ke
 }
 
 template <typename Element>
-void sortPass(Element* elements, std::uint64_t count, const std::vector<std::uint32_t>& ranks,
-              const std::uint32_t* ids, int slotBits, const PassOutput& out,
-              const std::string& passFile) {
+void orderPass(Element* elements, std::uint64_t count, const std::vector<std::uint32_t>& ranks,
+               const std::uint32_t* ids, int slotBits, const PassOutput& out) {
     for (std::uint64_t s = 0; s < count; ++s) {
         elements[s] = static_cast<Element>(Element{ranks[ids[s]]} << slotBits | s);
     }
@@ -301,6 +300,13 @@ void sortPass(Element* elements, std::uint64_t count, const std::vector<std::uin
         putIndexEntry(out.run + i * width,
                       static_cast<std::uint32_t>(out.first + (elements[i] & slotMask)), out.entryWidth);
     }
+}
+
+// Writes a sorted pass's elements to the merge's work file (none after one pass).
+template <typename Element>
+void writePassWork(const Element* elements, std::uint64_t count, int slotBits, const PassOutput& out,
+                   const std::string& passFile) {
+    const Element slotMask = static_cast<Element>((Element{1} << slotBits) - 1);
     if (out.workFile < 0) return;
     if (out.idsByRank != nullptr) {
         const std::size_t perBlock = out.workBlock.size() / 8;
@@ -320,6 +326,15 @@ void sortPass(Element* elements, std::uint64_t count, const std::vector<std::uin
     writeWorkRecords(
         out, count, [&](std::uint64_t i) { return static_cast<std::uint32_t>(elements[i] & slotMask); },
         passFile);
+}
+
+// Sorts a pass whose keys are ranked: its run in memory, its elements to the work file.
+template <typename Element>
+void sortPass(Element* elements, std::uint64_t count, const std::vector<std::uint32_t>& ranks,
+              const std::uint32_t* ids, int slotBits, const PassOutput& out,
+              const std::string& passFile) {
+    orderPass(elements, count, ranks, ids, slotBits, out);
+    writePassWork(elements, count, slotBits, out, passFile);
 }
 
 void writePassFile(const std::string& name, const void* run, std::size_t size) {
@@ -530,9 +545,32 @@ SortedOrder buildSortIndex(const SortRequest& request, StatusDisplay& display) {
             std::uint32_t* passIds = second ? otherIds.data() : ids.data();
             bool ranked = false;
             bool ownKeys = false; // the pass is to be sorted on its own keys after all
+            // The shared ranks of this pass, copied for whichever thread sorts it.
+            const int slot = second ? 1 : 0;
+            const int slotBits = bitsFor(n - 1);
+            bool narrow = true;
+            LargeBuffer<std::uint64_t>& passWide = second ? otherWide : wide;
+            PassOutput passOut = out;
+            passOut.run = second ? otherRun.data() : run.data();
+            passOut.idsByRank = &passOrder[slot];
             if (sharedIds) {
                 ranked = rankPassInTwo(data, keyOffset, keyLength, out.first, n, ranker, passIds,
                                        visitor, keyCap);
+                if (ranked) {
+                    passRanks[slot] = ranker.ranks();
+                    passOrder[slot] = ranker.idsInKeyOrder();
+                    narrow = slotBits + bitsFor(ranker.distinctCount() - 1) <= 32;
+                    if (!narrow) passWide.resize(perPass);
+                }
+                // Every other pass is put in order here while the worker sorts the one
+                // before; only its writing waits for that one to be done.
+                if (ranked && second) {
+                    if (narrow) {
+                        orderPass(passIds, n, passRanks[slot], passIds, slotBits, passOut);
+                    } else {
+                        orderPass(passWide.data(), n, passRanks[slot], passIds, slotBits, passOut);
+                    }
+                }
                 worker->wait(); // the previous pass is sorted and its pass file written
                 if (!ranked) {
                     // Too many keys to share: the passes so far leave their records in the
@@ -559,17 +597,14 @@ SortedOrder buildSortIndex(const SortRequest& request, StatusDisplay& display) {
                 if (!ranked) visitor = nullptr;
             }
             display.printLine("Sorting pass number:" + consoleNumber(static_cast<long long>(p)));
-            if (ranked && sharedIds) {
-                const int slot = second ? 1 : 0;
-                passRanks[slot] = ranker.ranks();
-                passOrder[slot] = ranker.idsInKeyOrder();
-                const int slotBits = bitsFor(n - 1);
-                const bool narrow = slotBits + bitsFor(ranker.distinctCount() - 1) <= 32;
-                LargeBuffer<std::uint64_t>& passWide = second ? otherWide : wide;
-                if (!narrow) passWide.resize(perPass);
-                PassOutput passOut = out;
-                passOut.run = second ? otherRun.data() : run.data();
-                passOut.idsByRank = &passOrder[slot];
+            if (ranked && sharedIds && second) {
+                if (narrow) {
+                    writePassWork(passIds, n, slotBits, passOut, passFile);
+                } else {
+                    writePassWork(passWide.data(), n, slotBits, passOut, passFile);
+                }
+                writePassFile(passFile, passOut.run, n * static_cast<std::size_t>(width));
+            } else if (ranked && sharedIds) {
                 worker->start(
                     [&, n, slot, slotBits, narrow, passIds, passOut, passFile, &passWide = passWide] {
                         if (narrow) {
