@@ -206,6 +206,18 @@ void appendText(std::string_view text, std::size_t width, std::string& out) {
 }  // namespace
 
 void formatIntegerField(long long value, int n, int d, bool hasPoint, std::string& out) {
+    if (!hasPoint) {
+        // The usual case, a whole number that fits its field without a point: the
+        // digits (and sign) right-aligned, as the general rules give them.
+        char digits[24];
+        const auto written = std::to_chars(digits, digits + sizeof digits, value);
+        const int length = static_cast<int>(written.ptr - digits);
+        if (length <= n) {
+            out.append(static_cast<std::size_t>(n - length), ' ');
+            out.append(digits, static_cast<std::size_t>(length));
+            return;
+        }
+    }
     bool negative = value < 0;
     unsigned long long magnitude = negative ? 0ULL - static_cast<unsigned long long>(value)
                                             : static_cast<unsigned long long>(value);
