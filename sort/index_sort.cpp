@@ -533,6 +533,7 @@ SortedOrder buildSortIndex(const SortRequest& request, StatusDisplay& display) {
         LargeBuffer<std::uint8_t> otherRun;
         std::vector<std::uint32_t> passRanks[2], passOrder[2];
         std::optional<PassWorker> worker; // after what its jobs use: it finishes them first
+        std::uint64_t releasedBefore = 1; // the first record whose pages may still be mapped
         if (sharedIds) worker.emplace();
         for (std::uint64_t p = 1; p <= passCount; ++p) {
             const std::uint64_t n = p < passCount ? perPass : lastPassCount;
@@ -625,8 +626,14 @@ SortedOrder buildSortIndex(const SortRequest& request, StatusDisplay& display) {
                 }
                 writePassFile(passFile, run.data(), n * static_cast<std::size_t>(width));
             }
-            data.releasePages();
             out.first += n;
+            // The pages read are given back every 4 MB or so of the file, not after every
+            // small pass: each giving back interrupts the other thread's processor too.
+            if ((out.first - releasedBefore) * data.recordLength() >= (std::uint64_t{4} << 20) ||
+                p == passCount) {
+                data.releasePages();
+                releasedBefore = out.first;
+            }
         }
         if (worker) worker->wait();
         if (visitor != nullptr) order.idsInKeyOrder = ranker.idsInKeyOrder();

@@ -55,21 +55,6 @@ struct PassCursor {
 
 std::string passFileName(std::uint64_t pass) { return "$$PASS." + std::to_string(pass); }
 
-void putIndexEntry(std::uint8_t* at, std::uint32_t value, int width) {
-    at[0] = static_cast<std::uint8_t>(value);
-    at[1] = static_cast<std::uint8_t>(value >> 8);
-    if (width == 4) {
-        at[2] = static_cast<std::uint8_t>(value >> 16);
-        at[3] = static_cast<std::uint8_t>(value >> 24);
-    }
-}
-
-std::uint32_t getIndexEntry(const std::uint8_t* at, int width) {
-    std::uint32_t value = at[0] | (std::uint32_t{at[1]} << 8);
-    if (width == 4) value |= (std::uint32_t{at[2]} << 16) | (std::uint32_t{at[3]} << 24);
-    return value;
-}
-
 void mergePasses(const MergeRequest& request, StatusDisplay& display) {
     const std::size_t passCount = request.passCounts.size();
     const std::size_t recordLength = request.recordLength;

@@ -14,8 +14,19 @@ class StatusDisplay;
 std::string passFileName(std::uint64_t pass);
 
 // Little-endian signed index entries of 2 or 4 bytes.
-void putIndexEntry(std::uint8_t* at, std::uint32_t value, int width);
-std::uint32_t getIndexEntry(const std::uint8_t* at, int width);
+inline void putIndexEntry(std::uint8_t* at, std::uint32_t value, int width) {
+    at[0] = static_cast<std::uint8_t>(value);
+    at[1] = static_cast<std::uint8_t>(value >> 8);
+    if (width == 4) {
+        at[2] = static_cast<std::uint8_t>(value >> 16);
+        at[3] = static_cast<std::uint8_t>(value >> 24);
+    }
+}
+inline std::uint32_t getIndexEntry(const std::uint8_t* at, int width) {
+    std::uint32_t value = at[0] | (std::uint32_t{at[1]} << 8);
+    if (width == 4) value |= (std::uint32_t{at[2]} << 16) | (std::uint32_t{at[3]} << 24);
+    return value;
+}
 
 // Besides its pass file, every pass leaves its records in key order in one unnamed
 // work file, pass after pass: each record as read by number (the missing bytes of a
