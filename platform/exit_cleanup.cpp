@@ -14,7 +14,7 @@ volatile RestoreHook restoreHook = nullptr;
 
 extern "C" void onExitSignal(int signalNumber) {
     if (RestoreHook hook = restoreHook) hook();
-    TempFiles::removeAll();
+    TempFiles::removeAllOnExit();
     std::signal(signalNumber, SIG_DFL);
     std::raise(signalNumber);
 }
@@ -24,7 +24,7 @@ extern "C" void onExitSignal(int signalNumber) {
 // the first byte that is gone. That is a file fault like any other, not a crash.
 extern "C" void onBusError(int) {
     if (RestoreHook hook = restoreHook) hook();
-    TempFiles::removeAll();
+    TempFiles::removeAllOnExit();
     static constexpr char message[] =
         "boxtally: A statistics file was cut short or could not be read during the run\n";
     [[maybe_unused]] ssize_t written = ::write(STDERR_FILENO, message, sizeof message - 1);

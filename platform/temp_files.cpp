@@ -2,6 +2,8 @@
 
 #include <array>
 #include <atomic>
+#include <ctime>
+#include <pthread.h>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -116,6 +118,46 @@ void TempFiles::removeAll() noexcept {
         }
         entry.used.store(0, std::memory_order_release);
     }
+}
+
+namespace {
+
+std::atomic<int> filesBeingMade{0};
+std::atomic<bool> exiting{false};
+
+sigset_t exitSignals() {
+    sigset_t signals;
+    sigemptyset(&signals);
+    for (int signalNumber : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&signals, signalNumber);
+    return signals;
+}
+
+}  // namespace
+
+void TempFiles::removeAllOnExit() noexcept {
+    exiting.store(true);
+    // Files being made on other threads right now: wait for them (a moment at most).
+    for (int waited = 0; filesBeingMade.load() > 0 && waited < 2000; ++waited) {
+        timespec millisecond{0, 1000000};
+        ::nanosleep(&millisecond, nullptr);
+    }
+    removeAll();
+}
+
+TempFileCreation::TempFileCreation() {
+    sigset_t signals = exitSignals();
+    ::pthread_sigmask(SIG_BLOCK, &signals, &previousMask_);
+    filesBeingMade.fetch_add(1);
+    if (exiting.load()) {
+        // The process is being ended by a signal: make nothing more, just wait for the end.
+        filesBeingMade.fetch_sub(1);
+        for (;;) ::pause();
+    }
+}
+
+TempFileCreation::~TempFileCreation() {
+    filesBeingMade.fetch_sub(1);
+    ::pthread_sigmask(SIG_SETMASK, &previousMask_, nullptr);
 }
 
 TempFileGuard::TempFileGuard(std::string path) : path_(std::move(path)) { TempFiles::add(path_); }

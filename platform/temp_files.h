@@ -3,6 +3,7 @@
 // handler has to reach it; it lives in fixed storage so that the handler can walk it.
 #pragma once
 
+#include <csignal>
 #include <string>
 
 namespace boxtally {
@@ -22,6 +23,22 @@ public:
     static void forget(const std::string& pathOrPrefix);
     // Removes every registered file and forgets them. Safe in a signal handler.
     static void removeAll() noexcept;
+    // The same on the way out of the process by a signal: from then on no thread makes
+    // a temporary file, and those being made right now are waited for, then removed.
+    static void removeAllOnExit() noexcept;
+};
+
+// Held while a thread makes a temporary file: the exit signals wait in this thread,
+// and an exit clean-up on another thread waits until the file is there to be removed.
+class TempFileCreation {
+public:
+    TempFileCreation();
+    ~TempFileCreation();
+    TempFileCreation(const TempFileCreation&) = delete;
+    TempFileCreation& operator=(const TempFileCreation&) = delete;
+
+private:
+    sigset_t previousMask_;
 };
 
 // A temporary file that is removed when the guard goes out of scope.

@@ -2,19 +2,15 @@
 
 #include <array>
 
-#include "platform/status_display.h"
-#include "platform/temp_files.h"
 #include "reports/leader_list.h"
-#include "reports/player_records.h"
 #include "reports/report_channel.h"
 #include "reports/report_header.h"
-#include "sort/index_sort.h"
+#include "reports/section_walk.h"
 
 namespace boxtally {
 
 namespace {
 
-constexpr std::string_view indexFileName = "stbndx.tmp";
 constexpr std::string_view columnHeader =
     "Player             AB Runs Hits  2B  3B  HR RBI  BB  SO  SB  CS ERR   Avg";
 constexpr std::string_view lineUpToOne =
@@ -75,42 +71,15 @@ void writeBattingLeaders(ReportChannel& report, const BattingLeaders& leaders,
 }  // namespace
 
 void runBattingSection(SectionContext& context, bool individual) {
-    const std::string dataFile = context.statsBaseName + ".stb";
-    TempFileGuard indexFile{std::string(indexFileName)};
-    SortRequest sort{dataFile, indexFile.path(), batterRecordLength,
-                     5,        playerKeyLength,  context.sortMemory};
-    sort.keepSortedOrder = true;
-    TotalsByKey<BattingTotals> byKey(batterRecordLength, addBatterRecord, combineBatting);
-    sort.visitor = &byKey;
-    SortedOrder order = buildSortIndex(sort, context.display);
-    context.display.printLine("Batter sort completed");
-    context.display.printLine("Summarizing each batter...please wait!");
-
+    static constexpr SectionLayout layout{".stb", "stbndx.tmp", batterRecordLength, "Batter sort completed",
+                                          "Summarizing each batter...please wait!", "Individual Batting", 35,
+                                          columnHeader};
     BattingLeaders leaders;
-    PlayerTotals<BattingTotals> players(dataFile, batterRecordLength, indexFile.path(), std::move(order),
-                                        byKey, addBatterRecord);
     ReportChannel& report = context.report;
-    report.appendReport();
-    if (individual) {
-        writeSectionHeading(report, "Individual Batting", 35);
-        report.writeLine(columnHeader);
-    }
-
-    TeamName previousTeam{};
-    bool haveTeam = false;
     const int minAtBats = context.thresholds.minAtBats;
-    PlayerKey key;
-    BattingTotals totals;
-    while (players.next(key, totals)) {
+    walkPlayers<BattingTotals>(context, layout, individual, addBatterRecord, combineBatting,
+                               [&](const PlayerKey& key, const BattingTotals& totals) {
         using C = BatterRecord::Count;
-        if (!haveTeam || !std::equal(previousTeam.begin(), previousTeam.end(), key.begin())) {
-            std::copy_n(key.begin(), teamNameLength, previousTeam.begin());
-            haveTeam = true;
-            if (individual) {
-                report.writeLine("");
-                report.writeLine(asText(previousTeam));
-            }
-        }
         float average = totals[C::atBats] != 0
                             ? static_cast<float>(static_cast<double>(totals[C::hits]) /
                                                  static_cast<double>(totals[C::atBats]))
@@ -133,8 +102,7 @@ void runBattingSection(SectionContext& context, bool individual) {
         leaders.runsBattedIn.offerLeader(totals[C::runsBattedIn], key);
         leaders.walks.offerLeader(totals[C::walks], key);
         leaders.stolenBases.offerLeader(totals[C::stolenBases], key);
-        if (escapeRequested(context.keyboard)) break;
-    }
+    });
     writeBattingLeaders(report, leaders, context.thresholds);
     report.closeReport();
 }

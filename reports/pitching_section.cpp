@@ -1,18 +1,14 @@
 #include "reports/pitching_section.h"
 
-#include "platform/status_display.h"
-#include "platform/temp_files.h"
 #include "reports/leader_list.h"
-#include "reports/player_records.h"
 #include "reports/report_channel.h"
 #include "reports/report_header.h"
-#include "sort/index_sort.h"
+#include "reports/section_walk.h"
 
 namespace boxtally {
 
 namespace {
 
-constexpr std::string_view indexFileName = "stpndx.tmp";
 constexpr std::string_view columnHeader =
     "Pitcher           W  L  S  Inns Runs ERun Hits   BB   SO  <ERA>";
 constexpr std::string_view pitcherLine =
@@ -92,41 +88,14 @@ void writePitchingLeaders(ReportChannel& report, const PitchingLeaders& leaders,
 }  // namespace
 
 void runPitchingSection(SectionContext& context, bool individual) {
-    const std::string dataFile = context.statsBaseName + ".stp";
-    TempFileGuard indexFile{std::string(indexFileName)};
-    SortRequest sort{dataFile, indexFile.path(), pitcherRecordLength,
-                     5,        playerKeyLength,  context.sortMemory};
-    sort.keepSortedOrder = true;
-    TotalsByKey<PitchingTotals> byKey(pitcherRecordLength, addPitcherRecord, combinePitching);
-    sort.visitor = &byKey;
-    SortedOrder order = buildSortIndex(sort, context.display);
-    context.display.printLine("Pitcher sort completed");
-    context.display.printLine("Summarizing each pitcher...please wait!");
-
+    static constexpr SectionLayout layout{".stp", "stpndx.tmp", pitcherRecordLength, "Pitcher sort completed",
+                                          "Summarizing each pitcher...please wait!", "Individual Pitching", 30,
+                                          columnHeader};
     PitchingLeaders leaders;
-    PlayerTotals<PitchingTotals> players(dataFile, pitcherRecordLength, indexFile.path(),
-                                         std::move(order), byKey, addPitcherRecord);
     ReportChannel& report = context.report;
-    report.appendReport();
-    if (individual) {
-        writeSectionHeading(report, "Individual Pitching", 30);
-        report.writeLine(columnHeader);
-    }
-
-    TeamName previousTeam{};
-    bool haveTeam = false;
     const int minInnings = context.thresholds.minInnings;
-    PlayerKey key;
-    PitchingTotals totals;
-    while (players.next(key, totals)) {
-        if (!haveTeam || !std::equal(previousTeam.begin(), previousTeam.end(), key.begin())) {
-            std::copy_n(key.begin(), teamNameLength, previousTeam.begin());
-            haveTeam = true;
-            if (individual) {
-                report.writeLine("");
-                report.writeLine(asText(previousTeam));
-            }
-        }
+    walkPlayers<PitchingTotals>(context, layout, individual, addPitcherRecord, combinePitching,
+                                [&](const PlayerKey& key, const PitchingTotals& totals) {
         float innings = static_cast<float>(static_cast<double>(totals.inningsWhole) +
                                            static_cast<double>(totals.inningsThirds) / 3.0);
         // No innings at all counts as a third of one, so the average is never a division by zero.
@@ -144,8 +113,7 @@ void runPitchingSection(SectionContext& context, bool individual) {
         leaders.wins.offerLeader(totals.wins, key);
         leaders.saves.offerLeader(totals.saves, key);
         leaders.strikeOuts.offerLeader(totals.strikeOuts, key);
-        if (escapeRequested(context.keyboard)) break;
-    }
+    });
     writePitchingLeaders(report, leaders, context.thresholds);
     report.writeLine("");
     report.writeLine("End of Report");

@@ -20,6 +20,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "platform/exit_cleanup.h"
 #include "platform/file_fault.h"
 #include "platform/record_file.h"
 #include "platform/status_display.h"
@@ -188,7 +189,7 @@ bool rankPassInTwo(const RecordFile& data, std::size_t keyOffset, std::size_t ke
         }
     };
     try {
-        second = std::thread(rankSecond);
+        second = startWorkerThread(rankSecond);
     } catch (const std::system_error&) {
         rankSecond(); // no second thread to be had
     }
@@ -338,7 +339,11 @@ void sortPass(Element* elements, std::uint64_t count, const std::vector<std::uin
 }
 
 void writePassFile(const std::string& name, const void* run, std::size_t size) {
-    int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    int fd = -1;
+    {
+        TempFileCreation creating;
+        fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    }
     if (fd < 0) throw FileFault::fromErrno(errno, name);
     FileCloser file(fd, name);
     writeAll(fd, run, size, name);
@@ -353,9 +358,13 @@ int openWorkFile() {
     if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
         throw FileFault::fromErrno(errno, passFileName(1));
     const char* name = "$$PASS.WRK"; // a file system without unnamed files
-    fd = ::open(name, O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    {
+        // Made and unlinked at once, while no signal clean-up can come in between.
+        TempFileCreation creating;
+        fd = ::open(name, O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        if (fd >= 0) ::unlink(name);
+    }
     if (fd < 0) throw FileFault::fromErrno(errno, passFileName(1));
-    ::unlink(name);
     return fd;
 }
 
@@ -366,7 +375,7 @@ class PassWorker {
 public:
     PassWorker() {
         try {
-            thread_ = std::thread([this] { serve(); });
+            thread_ = startWorkerThread([this] { serve(); });
         } catch (const std::system_error&) {
         }
     }

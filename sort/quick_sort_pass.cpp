@@ -2,6 +2,8 @@
 // step for step, with whole-number comparisons in place of key comparisons.
 #include "sort/quick_sort_pass.h"
 
+#include "platform/exit_cleanup.h"
+
 #include <algorithm>
 #include <cstring>
 #include <stdexcept>
@@ -183,7 +185,7 @@ void sortElements(Element* a, std::size_t count, int slotBits) {
     std::exception_ptr failed;
     std::thread helper;
     try {
-        helper = std::thread([&] {
+        helper = startWorkerThread([&] {
             try {
                 sortRanges(a, std::move(theirs), slotMask);
             } catch (...) {
