@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/test_support.h"
+
 #include "platform/file_fault.h"
 
 namespace boxtally {
@@ -21,23 +23,10 @@ namespace {
 // Runs each test in a fresh temporary folder as the current folder.
 class FileUtilsTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char cwd[PATH_MAX];
-        ASSERT_NE(::getcwd(cwd, sizeof cwd), nullptr);
-        oldDir_ = cwd;
-        char pattern[] = "/tmp/boxtally-fileutils-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        dir_ = pattern;
-        ASSERT_EQ(::chdir(dir_.c_str()), 0);
-    }
-    void TearDown() override {
-        ASSERT_EQ(::chdir(oldDir_.c_str()), 0);
-        std::filesystem::remove_all(dir_);
-    }
     static void touch(const std::string& name) { std::ofstream(name) << "x"; }
 
-    std::string oldDir_;
-    std::string dir_;
+    boxtally::testing::ScratchFolder folder_{true};
+    std::string dir_ = folder_.path().string();
 };
 
 struct MatchCase {

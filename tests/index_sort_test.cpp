@@ -23,6 +23,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/test_support.h"
+
 #include "platform/file_fault.h"
 #include "platform/status_display.h"
 #include "platform/temp_files.h"
@@ -110,21 +112,6 @@ std::string keyOf(const Bytes& data, std::uint64_t record) {
 
 class IndexSortTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char cwd[PATH_MAX];
-        ASSERT_NE(::getcwd(cwd, sizeof cwd), nullptr);
-        oldDir_ = cwd;
-        char pattern[] = "/tmp/boxtally-sort-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        dir_ = pattern;
-        ASSERT_EQ(::chdir(dir_.c_str()), 0);
-    }
-    void TearDown() override {
-        ::chmod(dir_.c_str(), 0755);
-        ASSERT_EQ(::chdir(oldDir_.c_str()), 0);
-        std::filesystem::remove_all(dir_);
-    }
-
     // Sorts TEAM.stb into stbndx.tmp and returns the record numbers of the index.
     std::vector<std::uint64_t> sort(std::int64_t memory, StatusDisplay& display, std::uint64_t recordCount) {
         buildSortIndex({"TEAM.stb", "stbndx.tmp", recordLength, keyStart, keyLength, memory}, display);
@@ -135,8 +122,9 @@ protected:
         return sort(memory, display, recordCount);
     }
 
-    std::string oldDir_;
-    std::string dir_;
+    // Each test works in a fresh folder of its own as the current folder.
+    boxtally::testing::ScratchFolder folder_{true};
+    std::string dir_ = folder_.path().string();
 };
 
 TEST_F(IndexSortTest, OnePassAndManyPassesGiveTheSameKeyOrder) {
