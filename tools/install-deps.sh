@@ -12,6 +12,8 @@ if [ ${#missing[@]} -gt 0 ]; then
     echo "Installing: ${missing[*]}"
     sudo_cmd=""
     [ "$(id -u)" -ne 0 ] && sudo_cmd="sudo"
-    $sudo_cmd apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y -qq "${missing[@]}" >/dev/null
+    # Another install running at the same time holds the package lock: wait for it.
+    lock=(-o DPkg::Lock::Timeout=600)
+    $sudo_cmd apt-get "${lock[@]}" update -qq
+    DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get "${lock[@]}" install -y -qq "${missing[@]}" >/dev/null
 fi
