@@ -1,20 +1,21 @@
 #include "console/batch_command.h"
 
+#include <unistd.h>
+
 #include <CLI/CLI.hpp>
 #include <iostream>
 #include <optional>
 
+#include "console/report_run.h"
 #include "console/run_settings.h"
 #include "platform/clock.h"
 #include "platform/exit_cleanup.h"
 #include "platform/file_fault.h"
 #include "platform/keyboard.h"
+#include "platform/message_line.h"
 #include "platform/status_display.h"
 #include "platform/temp_files.h"
-#include "reports/batting_section.h"
-#include "reports/pitching_section.h"
 #include "reports/report_channel.h"
-#include "reports/standings.h"
 
 namespace boxtally {
 
@@ -42,7 +43,9 @@ struct BatchOptions {
     std::string batting = "full";
     std::string pitching = "full";
     std::optional<std::string> sortMemory;
+    std::optional<std::string> tempDir;
     bool quiet = false;
+    bool progress = false;
     bool help = false;
     bool version = false;
 };
@@ -62,7 +65,9 @@ BatchOptions parse(const std::vector<std::string>& args) {
     app.add_option("--batting", options.batting)->check(CLI::IsMember(modes));
     app.add_option("--pitching", options.pitching)->check(CLI::IsMember(modes));
     app.add_option("--sort-memory", options.sortMemory);
+    app.add_option("--temp-dir", options.tempDir);
     app.add_flag("--quiet", options.quiet);
+    app.add_flag("--progress", options.progress);
 
     std::vector<std::string> reversed(args.rbegin(), args.rend());
     try {
@@ -81,7 +86,7 @@ std::string usageText() {
     return "Usage:\n"
            "  boxtally                 the interactive session (optionally /C:M for monochrome)\n"
            "  boxtally --batch NAME [--output FILE | --printer] [--batting MODE] [--pitching MODE]\n"
-           "                        [--sort-memory BYTES] [--quiet]\n"
+           "                        [--sort-memory BYTES] [--temp-dir DIR] [--quiet | --progress]\n"
            "  boxtally --help | --version\n"
            "\n"
            "  --batch NAME         the statistics files NAME.sts, NAME.stb, NAME.stp (an extension\n"
@@ -92,7 +97,11 @@ std::string usageText() {
            "  --pitching MODE      full, leaders or none (default full)\n"
            "  --sort-memory BYTES  memory figure the sort sizes its buffer from\n"
            "                       (default: BOXTALLY_SORT_MEMORY, else the memory available)\n"
-           "  --quiet              no progress lines on standard error\n";
+           "  --temp-dir DIR       where the sort makes its private work folder (default: TMPDIR,\n"
+           "                       else /tmp); it needs about 16 bytes a record of the larger\n"
+           "                       statistics file when the sort takes several passes\n"
+           "  --quiet              no progress lines on standard error\n"
+           "  --progress           progress lines on standard error even when it is not a terminal\n";
 }
 
 bool wantsCommandLine(const std::vector<std::string>& args) {
@@ -119,14 +128,16 @@ int runBatchCommand(const std::vector<std::string>& args) {
         settings.sortMemory = options.sortMemory ? parseSortMemory(*options.sortMemory, "--sort-memory")
                                                  : defaultSortMemory();
     } catch (const std::exception& error) {
-        std::cerr << "boxtally: " << error.what() << "\n\n" << usageText();
+        std::cerr << "boxtally: " << withVisibleControls(error.what()) << "\n\n" << usageText();
         return 2;
     }
 
     installExitCleanup();
     settings.statsBaseName = deriveStatsBaseName(options.name);
+    settings.tempFolder = options.tempDir;
     if (options.printer) {
-        settings.destination = ReportDestination::printer(printerCommandFromEnvironment());
+        settings.destination =
+            ReportDestination::printer(printerCommandFromEnvironment(), settings.statsBaseName + ".PRN");
     } else if (options.output && *options.output == "-") {
         settings.destination = ReportDestination::standardOutput();
     } else {
@@ -142,35 +153,26 @@ int runBatchCommand(const std::vector<std::string>& args) {
 
     LogStatusDisplay log(std::cerr);
     SilentStatusDisplay silent;
-    StatusDisplay& display = options.quiet ? static_cast<StatusDisplay&>(silent) : log;
+    // Progress lines are for a person watching: by default only on a terminal.
+    const bool showProgress = !options.quiet && (options.progress || ::isatty(STDERR_FILENO) == 1);
+    StatusDisplay& display = showProgress ? static_cast<StatusDisplay&>(log) : silent;
     NoKeyboard keyboard;
+    std::string fault;
     try {
-        // Before the report is made: another run in this folder stops this one untouched.
-        TempFiles::claimCurrentFolder();
-        checkReportIsNotAnInput(settings.destination, settings.statsBaseName);
-        ReportChannel report(settings.destination);
-        settings.thresholds = runStandingsSection(settings.statsBaseName, report);
-        SectionContext context{settings.statsBaseName, report, display, keyboard, settings.sortMemory,
-                               settings.thresholds};
-        if (!settings.skipBatting) runBattingSection(context, settings.battingIndividual);
-        if (!settings.skipPitching) runPitchingSection(context, settings.pitchingIndividual);
-        report.finish();
-    } catch (const FileFault& fault) {
-        TempFiles::removeAll();
-        std::cerr << "boxtally: " << fault.what() << '\n';
-        return 1;
+        runReport(settings, display, keyboard);
+    } catch (const FileFault& error) {
+        fault = error.what();
     } catch (const std::bad_alloc&) {
-        TempFiles::removeAll();
-        std::cerr << "boxtally: Out of memory\n";
-        return 1;
+        fault = "Out of memory";
     } catch (const std::exception& error) {
         // A fault of the program itself: still one line and no temporary file left,
         // rather than an abort that leaves them.
-        TempFiles::removeAll();
-        std::cerr << "boxtally: Internal error: " << error.what() << '\n';
-        return 1;
+        fault = std::string("Internal error: ") + error.what();
     }
-    return 0;
+    if (fault.empty()) return 0;
+    TempFiles::removeAll();
+    std::cerr << "boxtally: " << withVisibleControls(fault) << '\n';
+    return 1;
 }
 
 }  // namespace boxtally

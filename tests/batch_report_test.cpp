@@ -98,7 +98,7 @@ TEST_P(RealSeason, EveryModeCompletesAndSeveralPassesGiveTheSameReport) {
         ASSERT_EQ(run.status, 0) << mode << ": " << run.err;
     }
     // Room for a few hundred records per pass: the sort merges many passes.
-    CommandResult multi = runCommand(batch("--batch " + base + " --sort-memory 120000 --output multi.PRN"),
+    CommandResult multi = runCommand(batch("--batch " + base + " --sort-memory 120000 --progress --output multi.PRN"),
                                      folder.path());
     ASSERT_EQ(multi.status, 0) << multi.err;
     EXPECT_NE(multi.err.find("Merging multiple passes..."), std::string::npos);
@@ -157,20 +157,12 @@ TEST_P(BatchFault, StopsWithExitOneAndTheMessageAndLeavesNothingBehind) {
     if (!c.setup.empty()) {
         ASSERT_EQ(runCommand(c.setup, folder.path()).status, 0);
     }
-    auto inputs = [&] {
-        std::string bytes;
-        for (const char* name : {"tiny.sts", "tiny.stb", "tiny.stp"}) bytes += readFile(folder / name) + "|";
-        return bytes;
-    };
-    const std::string inputsBefore = inputs();
+    const auto before = snapshot(folder.path());
     CommandResult run = runCommand(c.environment + " " + batch(c.arguments), folder.path());
     EXPECT_EQ(run.status, 1) << run.err;
     EXPECT_EQ(run.err, "boxtally: " + c.message + "\n");
-    std::string after = folder.listing();
-    // No temporary file: whatever is there now was there before, or is the report.
-    for (const char* temporary : {"stbndx.tmp", "stpndx.tmp", "$$PASS"})
-        EXPECT_EQ(after.find(temporary), std::string::npos) << after;
-    EXPECT_EQ(inputs(), inputsBefore);
+    // No temporary file, no half-made report, the inputs as they were.
+    EXPECT_EQ(snapshot(folder.path()), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -186,12 +178,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "No program is reading the pipe: out.PRN"},
         FaultCase{"ReportWouldReplaceAnInput", "", "", "--batch tiny --quiet --output tiny.stb",
                   "The report would overwrite an input file: tiny.stb"},
-        FaultCase{"PrinterCommandMissing", "", "BOXTALLY_PRINTER=no-such-spooler", "--batch tiny --quiet --printer",
-                  "Printer not available (no such command): no-such-spooler"},
-        FaultCase{"PrinterRefusesTheJob",
-                  "printf '#!/bin/sh\\ncat >/dev/null\\necho queue is down >&2\\nexit 3\\n' > spool.sh && chmod +x spool.sh",
-                  "BOXTALLY_PRINTER=./spool.sh", "--batch tiny --quiet --printer",
-                  "Printer fault: printer (./spool.sh) failed (exit status 3): queue is down"}),
+        FaultCase{"ReportLinkToAnInput", "ln -s tiny.stp report.PRN", "", "--batch tiny --quiet --output report.PRN",
+                  "The report would overwrite an input file: report.PRN"}),
     [](const auto& paramInfo) { return paramInfo.param.name; });
 
 struct UsageCase {

@@ -142,16 +142,6 @@ void namesAsTheyAre(const std::string& report) {
 
 // ---- running and checking
 
-// Every path under the folder, regular files with their bytes (other entries without).
-std::map<std::string, std::string> snapshot(const fs::path& folder) {
-    std::map<std::string, std::string> entries;
-    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
-        std::string name = fs::relative(entry.path(), folder).string();
-        entries[name] = entry.is_regular_file() ? readFile(entry.path()) : std::string("<not a file>");
-    }
-    return entries;
-}
-
 const std::string fixedClock = "SOURCE_DATE_EPOCH=1000000000 ";
 
 // Runs the batch report on the folder's season (under `timeout`) and checks what every
