@@ -17,8 +17,9 @@ GROWTH = [1_000_000 << doubling for doubling in range(5)]
 TEAMS, GAMES, SEED = 30, 2430, 2
 
 
-def sizes(records, games=GAMES):
-    return {".sts": 90 * games, ".stb": 56 * records, ".stp": 47 * records}
+def sizes(records):
+    return {ext: length * (GAMES if ext == ".sts" else records)
+            for ext, length in RECORD_LENGTHS.items()}
 
 
 def present(base, wanted):
