@@ -306,6 +306,29 @@ TEST(SampleSeason, MillionRecordSeasonStaysBelowSixteenBits) {
     }
 }
 
+// The largest league: every team plays and has a name of its own, ignoring letter case.
+TEST(SampleSeason, LargestLeagueHasDistinctTeamNames) {
+    SeasonOptions o;
+    o.teams = maxTeams;
+    o.games = 70000;  // a few days of the schedule: each team plays on one of them at least
+    o.battingRecords = 0;
+    o.pitchingRecords = 0;
+    SeasonBytes s = generateSeasonBytes(o);
+    EXPECT_EQ(checkSeason(s), "");
+    std::set<std::string> names, folded;
+    for (std::size_t i = 0; i < s.games.size(); i += gameRecordLength) {
+        for (std::size_t at : {4, 24}) {
+            names.insert(text(s.games.data() + i + at, 12));
+            folded.insert(lowered(text(s.games.data() + i + at, 12)));
+        }
+    }
+    EXPECT_EQ(names.size(), static_cast<std::size_t>(maxTeams));
+    EXPECT_EQ(folded.size(), names.size());
+    EXPECT_EQ(optionsFault(o), "");
+    o.teams = maxTeams + 1;
+    EXPECT_EQ(optionsFault(o), "--teams must be 2 to 32767");
+}
+
 TEST(SampleSeason, CommandLineWritesMoreThan32767Records) {
     TempDir dir;
     ASSERT_FALSE(dir.path.empty());
@@ -334,7 +357,7 @@ TEST(SampleSeason, CommandLineFaults) {
     ASSERT_FALSE(dir.path.empty());
     std::string base = dir.path + "/X";
 
-    for (const char* bad : {"--teams 1", "--teams 101", "--games -1", "--batting-records abc",
+    for (const char* bad : {"--teams 1", "--teams 32768", "--games -1", "--batting-records abc",
                             "--pitching-records 2147483648", "--seed -1", "--games 0x10", "--colour red", "--seed"}) {
         RunResult run = runSample("'" + base + "' " + bad);
         EXPECT_EQ(run.status, 2) << bad << ": " << run.output;

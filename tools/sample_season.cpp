@@ -153,6 +153,8 @@ std::string lowered(std::string_view text) {
     return out;
 }
 
+// The invented names first (about 200); a larger league numbers them ("Comets 2",
+// "Red Elk 17") as far as 12 bytes allow, which is far beyond maxTeams.
 std::vector<std::string> makeTeamNames(std::uint64_t seed, int count) {
     Rng rng = stream(seed, teamNamesStream);
     std::vector<std::string> pool(teamNicknames.begin(), teamNicknames.end());
@@ -165,16 +167,23 @@ std::vector<std::string> makeTeamNames(std::uint64_t seed, int count) {
         }
     }
     for (std::size_t i = combined.size() - 1; i > 0; --i) std::swap(combined[i], combined[rng.below(i + 1)]);
+    pool.insert(pool.end(), combined.begin(), combined.end());
+
     std::vector<std::string> names;
     std::unordered_set<std::string> used;
-    for (const auto* list : {&pool, &combined}) {
-        for (const std::string& name : *list) {
-            if (static_cast<int>(names.size()) == count) return names;
-            if (used.insert(lowered(name)).second) names.push_back(name);
+    auto offer = [&](const std::string& name) {
+        if (name.size() <= 12 && used.insert(lowered(name)).second) names.push_back(name);
+        return static_cast<int>(names.size()) == count;
+    };
+    for (const std::string& name : pool) {
+        if (offer(name)) return names;
+    }
+    for (int number = 2; number < 100000; ++number) {
+        for (const std::string& name : pool) {
+            if (offer(name + " " + std::to_string(number))) return names;
         }
     }
-    if (static_cast<int>(names.size()) < count) throw std::logic_error("too few team names");
-    return names;
+    throw std::logic_error("too few team names");
 }
 
 // The names of one team's players: unique within the team, ignoring letter case.
@@ -272,27 +281,13 @@ struct HalfInning {
 
 class GameSimulator {
 public:
-    GameSimulator(std::uint64_t seed, int teams) : teams_(teams), rng_(stream(seed, gamesStream)) {
+    GameSimulator(std::uint64_t seed, int teams) : rng_(stream(seed, gamesStream)) {
         Rng ratings = stream(seed, teamRatingsStream);
-        std::vector<double> offense(static_cast<std::size_t>(teams)), defense(static_cast<std::size_t>(teams));
-        for (int t = 0; t < teams; ++t) {
-            offense[static_cast<std::size_t>(t)] = ratings.uniform() + ratings.uniform() - 1.0;
-            defense[static_cast<std::size_t>(t)] = ratings.uniform() + ratings.uniform() - 1.0;
-        }
-        matchups_.resize(static_cast<std::size_t>(teams * teams));
-        for (int a = 0; a < teams; ++a) {
-            for (int b = 0; b < teams; ++b) {
-                double quality = offense[static_cast<std::size_t>(a)] - defense[static_cast<std::size_t>(b)];
-                double hit = 1.0 + 0.11 * quality;
-                double walk = 1.0 + 0.085 * quality;
-                std::array<double, 5> p = {0.088 * walk, 0.158 * hit, 0.046 * hit, 0.005 * hit, 0.025 * hit};
-                double total = 0;
-                Matchup& m = matchups_[static_cast<std::size_t>(a * teams + b)];
-                for (std::size_t i = 0; i < p.size(); ++i) {
-                    total += p[i];
-                    m.limit[i] = static_cast<std::uint32_t>(total * 4294967296.0);
-                }
-            }
+        offense_.resize(static_cast<std::size_t>(teams));
+        defense_.resize(static_cast<std::size_t>(teams));
+        for (std::size_t t = 0; t < offense_.size(); ++t) {
+            offense_[t] = ratings.uniform() + ratings.uniform() - 1.0;
+            defense_[t] = ratings.uniform() + ratings.uniform() - 1.0;
         }
     }
 
@@ -303,8 +298,8 @@ public:
     };
 
     Result play(int visitor, int home) {
-        const Matchup& top = matchups_[static_cast<std::size_t>(visitor * teams_ + home)];
-        const Matchup& bottom = matchups_[static_cast<std::size_t>(home * teams_ + visitor)];
+        const Matchup top = matchup(visitor, home);
+        const Matchup bottom = matchup(home, visitor);
         Result r;
         for (int inning = 1;; ++inning) {
             HalfInning half = halfInning(top, -1);
@@ -324,6 +319,22 @@ public:
     }
 
 private:
+    // Made for each game rather than kept for every pair: a table of pairs would grow
+    // with the square of the teams.
+    Matchup matchup(int batting, int fielding) const {
+        double quality = offense_[static_cast<std::size_t>(batting)] - defense_[static_cast<std::size_t>(fielding)];
+        double hit = 1.0 + 0.11 * quality;
+        double walk = 1.0 + 0.085 * quality;
+        std::array<double, 5> p = {0.088 * walk, 0.158 * hit, 0.046 * hit, 0.005 * hit, 0.025 * hit};
+        double total = 0;
+        Matchup m;
+        for (std::size_t i = 0; i < p.size(); ++i) {
+            total += p[i];
+            m.limit[i] = static_cast<std::uint32_t>(total * 4294967296.0);
+        }
+        return m;
+    }
+
     bool chance(double p) { return rng_.next32() < static_cast<std::uint32_t>(p * 4294967296.0); }
 
     // One half inning; with walkOffLead >= 0 it ends as soon as the runs exceed it.
@@ -392,9 +403,8 @@ private:
         return 4;
     }
 
-    int teams_;
     Rng rng_;
-    std::vector<Matchup> matchups_;
+    std::vector<double> offense_, defense_;
 };
 
 struct TeamSeason {

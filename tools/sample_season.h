@@ -28,8 +28,11 @@ inline constexpr std::size_t gameRecordLength = 90;
 inline constexpr std::size_t batterRecordLength = 56;
 inline constexpr std::size_t pitcherRecordLength = 47;
 
+// The files know a team only by its 12-byte name, so they set no limit of their own;
+// this one is the generator's own, far beyond any league. Past about 200 teams the
+// invented names are numbered ("Comets 2").
 inline constexpr int minTeams = 2;
-inline constexpr int maxTeams = 100;
+inline constexpr int maxTeams = 32767;
 // Games and records per file: 0 up to the largest count a 4-byte sort index can name.
 inline constexpr std::int64_t maxCount = 2147483647;
 

@@ -58,7 +58,7 @@ int main(int argc, char** argv) {
     app.add_option("--seed", seed, "Seed of the season, 0 to 18446744073709551615")
         ->type_name("N")
         ->capture_default_str();
-    app.add_option("--teams", teams, "Teams in the league, 2 to 100")->type_name("T")->capture_default_str();
+    app.add_option("--teams", teams, "Teams in the league, 2 to 32767")->type_name("T")->capture_default_str();
     app.add_option("--games", games, "Games in the season: records of the .sts file")
         ->type_name("G")
         ->capture_default_str();
@@ -84,7 +84,7 @@ int main(int argc, char** argv) {
         return badArguments("--seed: " + seed + " is not a whole number from 0 to 18446744073709551615");
     }
     if (!parseNumber<int>(teams, minTeams, maxTeams, options.teams)) {
-        return badArguments("--teams: " + teams + " is not a whole number from 2 to 100");
+        return badArguments("--teams: " + teams + " is not a whole number from 2 to " + std::to_string(maxTeams));
     }
     struct Count {
         const char* name;
