@@ -44,7 +44,7 @@ def make_season(args, season):
         return base
     run([os.path.join(args.build, "boxtally-sample"), base, "--seed", str(season.seed), "--teams",
          str(season.teams), "--games", str(season.games), "--batting-records", str(season.batting),
-         "--pitching-records", str(season.pitching)])
+         "--pitching-records", str(season.pitching), "--force"])
     return base
 
 
