@@ -50,7 +50,11 @@ installed=$(cd "$prefix" && find . ! -type d | sed 's|^\./||' | LC_ALL=C sort)
 same "the installed files" "$(paste -sd ' ' <<<"$installed")" "$(paste -sd ' ' <<<"$expected")"
 while IFS=: read -r path source; do
     [ -n "$source" ] || continue
-    if cmp -s "$prefix/$path" "$root/$source"; then pass "$path is $source"; else fail "$path differs from $source"; fi
+    if cmp -s "$prefix/$path" "$root/$source"; then
+        pass "$path is $source"
+    else
+        fail "$path differs from $source"
+    fi
 done <<<"${sources#$'\n'}"
 
 for program in boxtally boxtally-sample; do

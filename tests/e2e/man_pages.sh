@@ -23,7 +23,8 @@ for page in boxtally boxtally-sample; do
     source=$root/doc/$page.1
     warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$source" 2>&1 >/dev/null)
     same "man --warnings -l doc/$page.1" "$warnings" ""
-    headings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$source" 2>/dev/null | grep -E '^[A-Z][A-Z ]+$' | paste -sd '|')
+    headings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$source" 2>/dev/null |
+        grep -E '^[A-Z][A-Z ]+$' | paste -sd '|')
     same "the sections of $page.1" "$headings" "$(IFS='|'; echo "${sections[*]}")"
     whatis=$(lexgrog "$source" 2>&1)
     [[ $whatis == "$source: \"$page - "?* ]] && pass "whatis line of $page.1" || fail "whatis: $whatis"
