@@ -32,7 +32,7 @@ int fail(const std::string& message, int status) {
 
 }  // namespace
 
-int runInteractiveSession(const std::vector<std::string>& args) {
+int runInteractiveSession(const std::vector<std::string>& args, std::optional<std::string> presetName) {
     if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO)) {
         return fail("the interactive session needs a terminal on standard input and output; "
                     "use --batch to write a report without one (see boxtally --help)",
@@ -65,7 +65,7 @@ int runInteractiveSession(const std::vector<std::string>& args) {
                                [&terminal] { terminal->presentSoon(); }};
     int status = 0;
     try {
-        SessionOutcome outcome = runMainFlow(args, console);
+        SessionOutcome outcome = runMainFlow(args, console, std::move(presetName));
         terminal->present();
         terminal->restore();
         // The alternate screen is gone with the terminal's restore: the session's last

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <unistd.h>
 
 #include "console/field_editor.h"
@@ -38,8 +39,10 @@ std::string withoutTrailingBlanks(std::string text) {
 // The session's state: the settings of the whole run and the screen it talks to.
 class MainFlow {
 public:
-    MainFlow(const std::vector<std::string>& args, ConsoleEnvironment& console)
-        : screen_(console.screen), keyboard_(console.keyboard), console_(console) {
+    MainFlow(const std::vector<std::string>& args, ConsoleEnvironment& console,
+             std::optional<std::string> commandLineName)
+        : screen_(console.screen), keyboard_(console.keyboard), console_(console),
+          commandLineName_(std::move(commandLineName)) {
         int colorDisplay = 0;
         detectColorDisplay(colorDisplay, console.display);
         displayMode_ = displayModeFromArguments(args, colorDisplay != 0 ? 'C' : 'M');
@@ -68,6 +71,7 @@ private:
     TextScreen& screen_;
     Keyboard& keyboard_;
     ConsoleEnvironment& console_;
+    std::optional<std::string> commandLineName_;  // fills the field once
     char displayMode_ = 'C';
     ColorScheme scheme_ = colorScheme;
     RunSettings settings_;
@@ -89,6 +93,7 @@ std::optional<std::string> MainFlow::askStatsBaseName() {
     for (;;) {
         showTitleScreen();
         std::string presetName = takeCommandFileName();
+        if (commandLineName_) presetName = *std::exchange(commandLineName_, std::nullopt);
         normalColors();
         screen_.locate(11, 1);
         screen_.setCursorVisible(true);
@@ -227,8 +232,9 @@ std::string takeCommandFileName() {
     return withoutTrailingBlanks(line);
 }
 
-SessionOutcome runMainFlow(const std::vector<std::string>& args, ConsoleEnvironment& console) {
-    MainFlow flow(args, console);
+SessionOutcome runMainFlow(const std::vector<std::string>& args, ConsoleEnvironment& console,
+                           std::optional<std::string> commandLineName) {
+    MainFlow flow(args, console, std::move(commandLineName));
     return flow.run();
 }
 
