@@ -17,7 +17,7 @@
 #include "platform/file_fault.h"
 #include "platform/path_lookup.h"
 #include "reports/report_channel.h"
-#include "sort/file_utils.h"
+#include "platform/path_lookup.h"
 
 namespace boxtally {
 

@@ -5,7 +5,7 @@
 
 #include "platform/file_fault.h"
 #include "platform/path_lookup.h"
-#include "sort/file_utils.h"
+#include "platform/path_lookup.h"
 
 namespace boxtally {
 

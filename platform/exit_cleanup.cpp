@@ -45,17 +45,6 @@ extern "C" void onExitSignal(int signalNumber) {
     endBySignal(signalNumber);
 }
 
-// A statistics file cut short by another program while the run reads it, or a disk
-// that fails under it, can show up as SIGBUS where a file is mapped. That is a file
-// fault like any other, not a crash.
-extern "C" void onBusError(int) {
-    cleanUpForExit();
-    static constexpr char message[] =
-        "boxtally: A statistics file was cut short or could not be read during the run\n";
-    [[maybe_unused]] ssize_t written = ::write(STDERR_FILENO, message, sizeof message - 1);
-    ::_exit(1);
-}
-
 }  // namespace
 
 sigset_t exitSignalSet() {
@@ -72,10 +61,6 @@ void installExitCleanup(RestoreHook restore) {
     // While one handler cleans up, a second signal waits instead of cutting it short.
     action.sa_mask = exitSignalSet();
     for (int signalNumber : exitSignals) ::sigaction(signalNumber, &action, nullptr);
-    struct sigaction busError {};
-    busError.sa_handler = onBusError;
-    sigfillset(&busError.sa_mask);
-    ::sigaction(SIGBUS, &busError, nullptr);
     std::signal(SIGPIPE, SIG_IGN);
     std::signal(SIGXFSZ, SIG_IGN);
 }

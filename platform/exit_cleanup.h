@@ -39,8 +39,7 @@ using RestoreHook = void (*)() noexcept;
 
 // Installs the handlers of the exit signals: each calls the hook (when given), ends the
 // child process being watched, removes the temporary files and ends the program as the
-// signal would. SIGBUS (a statistics file cut short while it is read) does the same but
-// ends with a message and exit status 1, as a file fault. SIGPIPE is ignored, so that a
+// signal would. SIGPIPE is ignored, so that a
 // reader that went away shows up as a failed write; SIGXFSZ too, so that a file grown
 // past the size limit is the fault "File too large".
 void installExitCleanup(RestoreHook restore = nullptr);

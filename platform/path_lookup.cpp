@@ -1,8 +1,10 @@
 #include "platform/path_lookup.h"
 
-#include <algorithm>
 #include <dirent.h>
 #include <sys/stat.h>
+
+#include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "platform/file_fault.h"
@@ -69,6 +71,72 @@ std::optional<std::string> resolve(const std::string& path, std::size_t stop) {
     return resolved;
 }
 
+// ---- DOS wildcard search
+
+// One part (name or extension): '?' takes one character, '*' takes the rest.
+bool matchPart(std::string_view pattern, std::string_view part) {
+    std::size_t i = 0;
+    for (; i < pattern.size(); ++i) {
+        if (pattern[i] == '*') return true;
+        if (i >= part.size()) return false;
+        if (pattern[i] != '?' && folded(pattern[i]) != folded(part[i])) return false;
+    }
+    return i == part.size();
+}
+
+std::pair<std::string_view, std::string_view> splitExtension(std::string_view name) {
+    std::size_t dot = name.rfind('.');
+    if (dot == std::string_view::npos) return {name, {}};
+    return {name.substr(0, dot), name.substr(dot + 1)};
+}
+
+struct SearchSpec {
+    std::string folder;  // with its trailing separator, or empty for the current folder
+    std::string pattern; // the last component
+};
+
+// The folder part is found as the rest of the program finds names: a backslash
+// separates folders too, and a folder's letter case does not matter.
+std::optional<SearchSpec> splitFolder(const std::string& name) {
+    std::string path = withSlashes(name);
+    std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return SearchSpec{{}, path};
+    std::optional<std::string> folder;
+    try {
+        folder = findExisting(path.substr(0, slash + 1));
+    } catch (const FileFault&) {
+        return std::nullopt; // two folders that differ only in letter case
+    }
+    if (!folder) return std::nullopt;
+    return SearchSpec{*folder, path.substr(slash + 1)};
+}
+
+bool isRegularFile(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+// Whether a regular file of the folder matches the pattern.
+bool anyMatch(const std::string& name) {
+    std::optional<SearchSpec> folderAndPattern = splitFolder(name);
+    if (!folderAndPattern || folderAndPattern->pattern.empty()) return false;
+    const SearchSpec& spec = *folderAndPattern;
+    DIR* folder = ::opendir(spec.folder.empty() ? "." : spec.folder.c_str());
+    if (folder == nullptr) return false;
+    bool found = false;
+    while (const dirent* entry = ::readdir(folder)) {
+        std::string_view entryName = entry->d_name;
+        if (entryName == "." || entryName == ".." || entry->d_type == DT_DIR) continue;
+        if (!matchesDosPattern(spec.pattern, entryName)) continue;
+        if (isRegularFile(spec.folder + std::string(entryName))) {
+            found = true;
+            break;
+        }
+    }
+    ::closedir(folder);
+    return found;
+}
+
 }  // namespace
 
 std::string withSlashes(std::string_view typed) {
@@ -91,5 +159,13 @@ std::string pathForNewFile(std::string_view typed) {
     std::optional<std::string> folder = resolve(path, slash + 1);
     return folder ? *folder + path.substr(slash + 1) : path;
 }
+
+bool matchesDosPattern(std::string_view pattern, std::string_view fileName) {
+    auto [patternName, patternExtension] = splitExtension(pattern);
+    auto [name, extension] = splitExtension(fileName);
+    return matchPart(patternName, name) && matchPart(patternExtension, extension);
+}
+
+int fileExists(const std::string& name) { return anyMatch(name) ? -1 : 0; }
 
 }  // namespace boxtally

@@ -1,6 +1,7 @@
 // Names as a PC user types them, on a file system that minds letter case: files
 // copied from a PC come in any case, and the field editor turns every letter into
-// a capital. A backslash counts as a folder separator.
+// a capital. A backslash counts as a folder separator. Also the DOS-style search for
+// a name or a wildcard pattern.
 #pragma once
 
 #include <optional>
@@ -20,5 +21,16 @@ std::optional<std::string> findExisting(std::string_view typed);
 // The path under which to create a file: the folders found as findExisting finds
 // them, the last component as typed.
 std::string pathForNewFile(std::string_view typed);
+
+// DOS wildcard match of one file name against one pattern, letter case ignored.
+// Name part and extension (after the last ".") are matched separately; in each,
+// '?' matches exactly one character and '*' matches the rest of that part.
+bool matchesDosPattern(std::string_view pattern, std::string_view fileName);
+
+// -1 when a regular file (not a folder) matches the name or wildcard pattern, 0
+// otherwise. The name may start with a folder ("data/TEAM93.sts"; "/" and "\" both
+// separate folders); without one, the current folder is searched. Any failure of
+// the search (missing folder, empty name) gives 0.
+int fileExists(const std::string& name);
 
 }  // namespace boxtally

@@ -71,13 +71,17 @@ void writeBattingLeaders(ReportChannel& report, const BattingLeaders& leaders,
 }  // namespace
 
 void runBattingSection(SectionContext& context, bool individual) {
-    static constexpr SectionLayout layout{".stb", "stbndx.tmp", batterRecordLength, "Batter sort completed",
+    static constexpr SectionLayout layout{".stb", batterRecordLength, "Batter sort completed",
                                           "Summarizing each batter...please wait!", "Individual Batting", 35,
                                           columnHeader};
     BattingLeaders leaders;
     ReportChannel& report = context.report;
     const int minAtBats = context.thresholds.minAtBats;
-    walkPlayers<BattingTotals>(context, layout, individual, addBatterRecord, combineBatting,
+    walkPlayers<BattingTotals>(context, layout, individual,
+                               [](BattingTotals& totals, std::span<const std::uint8_t> record) {
+                                   addBatterRecord(totals, record);
+                               },
+                               combineBatting,
                                [&](const PlayerKey& key, const BattingTotals& totals) {
         using C = BatterRecord::Count;
         float average = totals[C::atBats] != 0

@@ -88,13 +88,17 @@ void writePitchingLeaders(ReportChannel& report, const PitchingLeaders& leaders,
 }  // namespace
 
 void runPitchingSection(SectionContext& context, bool individual) {
-    static constexpr SectionLayout layout{".stp", "stpndx.tmp", pitcherRecordLength, "Pitcher sort completed",
+    static constexpr SectionLayout layout{".stp", pitcherRecordLength, "Pitcher sort completed",
                                           "Summarizing each pitcher...please wait!", "Individual Pitching", 30,
                                           columnHeader};
     PitchingLeaders leaders;
     ReportChannel& report = context.report;
     const int minInnings = context.thresholds.minInnings;
-    walkPlayers<PitchingTotals>(context, layout, individual, addPitcherRecord, combinePitching,
+    walkPlayers<PitchingTotals>(context, layout, individual,
+                                [](PitchingTotals& totals, std::span<const std::uint8_t> record) {
+                                    addPitcherRecord(totals, record);
+                                },
+                                combinePitching,
                                 [&](const PlayerKey& key, const PitchingTotals& totals) {
         float innings = static_cast<float>(static_cast<double>(totals.inningsWhole) +
                                            static_cast<double>(totals.inningsThirds) / 3.0);

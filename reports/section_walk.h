@@ -1,25 +1,25 @@
-// The walk that the batting and pitching sections share: sort the statistics file,
-// show the two progress lines, open the report for appending with the section's
-// heading, then hand over each player in key order, with team-name lines between
-// teams, until the last player or an Esc typed at the keyboard.
+// The walk that the batting and pitching sections share: sort the statistics file by
+// player, show the two progress lines, open the report for appending with the section's
+// heading, then hand over each player in key order with his season totals, with
+// team-name lines between teams, until the last player or an Esc typed at the keyboard.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "platform/keyboard.h"
 #include "platform/status_display.h"
-#include "platform/temp_files.h"
-#include "reports/player_records.h"
 #include "reports/report_channel.h"
 #include "reports/report_header.h"
 #include "reports/section_context.h"
-#include "sort/index_sort.h"
+#include "reports/stat_records.h"
+#include "sort/player_sort.h"
 
 namespace boxtally {
 
 struct SectionLayout {
     std::string_view extension;    // of the statistics file: ".stb"
-    std::string_view indexFile;    // "stbndx.tmp"
     std::size_t recordLength;
     std::string_view sortedLine;   // "Batter sort completed"
     std::string_view summaryLine;  // "Summarizing each batter...please wait!"
@@ -28,36 +28,35 @@ struct SectionLayout {
     std::string_view columnHeader;
 };
 
+// Polls the keyboard once: true when the key waiting was Esc (other keys are dropped).
+inline bool escapeRequested(Keyboard& keyboard) {
+    std::optional<int> key = keyboard.pollKey();
+    return key && *key == keys::esc;
+}
+
 // Calls onPlayer(key, totals) for each player; the report is left open for the
-// section's leader tables.
-template <typename Totals, typename OnPlayer>
-void walkPlayers(SectionContext& context, const SectionLayout& layout, bool individual,
-                 typename TotalsByKey<Totals>::Add add, typename TotalsByKey<Totals>::Combine combine,
-                 OnPlayer&& onPlayer) {
-    const std::string dataFile = context.statsBaseName + std::string(layout.extension);
-    TempFileGuard indexFile{context.workFolder + "/" + std::string(layout.indexFile)};
-    SortRequest sort{dataFile, indexFile.path(), context.workFolder, static_cast<int>(layout.recordLength), 5,
-                     static_cast<int>(playerKeyLength), context.sortMemory};
-    sort.keepSortedOrder = true;
-    TotalsByKey<Totals> byKey(layout.recordLength, add, combine);
-    sort.visitor = &byKey;
-    SortedOrder order = buildSortIndex(sort, context.display);
+// section's leader tables. add and combine sum a player's records (player_sort.h).
+template <typename Totals, typename Add, typename Combine, typename OnPlayer>
+void walkPlayers(SectionContext& context, const SectionLayout& layout, bool individual, Add add,
+                 Combine combine, OnPlayer&& onPlayer) {
+    const PlayerSortRequest sort{context.statsBaseName + std::string(layout.extension), layout.recordLength,
+                                 playerKeyOffset, context.sortMemory, context.workFolder};
+    SortedPlayers<Totals> players = sortPlayers<Totals>(sort, add, combine, context.display);
     context.display.printLine(layout.sortedLine);
     context.display.printLine(layout.summaryLine);
 
-    PlayerTotals<Totals> players(dataFile, layout.recordLength, indexFile.path(), std::move(order), byKey, add);
     ReportChannel& report = context.report;
     report.appendReport();
     if (individual) {
         writeSectionHeading(report, layout.heading, layout.headingColumn);
         report.writeLine(layout.columnHeader);
     }
-
     TeamName previousTeam{};
     bool haveTeam = false;
     PlayerKey key;
-    Totals totals;
-    while (players.next(key, totals)) {
+    PlayerEntry<Totals> player;
+    while (players.next(player)) {
+        player.key.copyTo(key.data());
         if (!haveTeam || !std::equal(previousTeam.begin(), previousTeam.end(), key.begin())) {
             std::copy_n(key.begin(), teamNameLength, previousTeam.begin());
             haveTeam = true;
@@ -66,7 +65,7 @@ void walkPlayers(SectionContext& context, const SectionLayout& layout, bool indi
                 report.writeLine(asText(previousTeam));
             }
         }
-        onPlayer(key, totals);
+        onPlayer(key, player.totals);
         if (escapeRequested(context.keyboard)) break;
     }
 }

@@ -4,7 +4,7 @@
 #include <map>
 
 #include "platform/clock.h"
-#include "platform/record_file.h"
+#include "platform/record_reader.h"
 #include "reports/report_channel.h"
 #include "reports/report_header.h"
 #include "reports/stat_records.h"
@@ -42,6 +42,25 @@ std::string thresholdText(int value) {
     return text;
 }
 
+// Both teams of a game are entered before either is touched: entering one may move the other.
+void addGame(TeamTable& table, const GameRecord& game) {
+    std::size_t firstIndex = table.findOrAddTeam(game.firstTeam);
+    std::size_t secondIndex = table.findOrAddTeam(game.secondTeam);
+    TeamLine& first = table.teams()[firstIndex];
+    TeamLine& second = table.teams()[secondIndex];
+    first.runs += game.firstRuns;
+    first.hits += game.firstHits;
+    first.errors += game.firstErrors;
+    second.runs += game.secondRuns;
+    second.hits += game.secondHits;
+    second.errors += game.secondErrors;
+    // A tie goes to the first team.
+    TeamLine& winner = game.firstRuns < game.secondRuns ? second : first;
+    TeamLine& loser = game.firstRuns < game.secondRuns ? first : second;
+    winner.wins += 1;
+    loser.losses += 1;
+}
+
 }  // namespace
 
 LeaderThresholds thresholdsFor(std::int64_t maxGamesPlayed) {
@@ -65,27 +84,12 @@ LeaderThresholds thresholdsFor(std::int64_t maxGamesPlayed) {
 LeaderThresholds runStandingsSection(const std::string& statsBaseName, ReportChannel& report) {
     TeamTable table;
     {
-        RecordFile games(statsBaseName + ".sts", gameRecordLength);
+        RecordReader games(statsBaseName + ".sts", gameRecordLength);
         // A file without a whole record holds no game: no phantom team of zero bytes.
-        for (std::uint64_t r = 1; r <= games.recordCount(); ++r) {
-            GameRecord game = GameRecord::decode(games.record(r));
-            // Both teams are entered before either is touched: entering one may move the other.
-            std::size_t firstIndex = table.findOrAddTeam(game.firstTeam);
-            std::size_t secondIndex = table.findOrAddTeam(game.secondTeam);
-            TeamLine& first = table.teams()[firstIndex];
-            TeamLine& second = table.teams()[secondIndex];
-            first.runs += game.firstRuns;
-            first.hits += game.firstHits;
-            first.errors += game.firstErrors;
-            second.runs += game.secondRuns;
-            second.hits += game.secondHits;
-            second.errors += game.secondErrors;
-            // A tie goes to the first team.
-            TeamLine& winner = game.firstRuns < game.secondRuns ? second : first;
-            TeamLine& loser = game.firstRuns < game.secondRuns ? first : second;
-            winner.wins += 1;
-            loser.losses += 1;
-        }
+        games.read(1, games.recordCount(), [&table](std::span<const std::uint8_t> block) {
+            for (std::size_t at = 0; at < block.size(); at += gameRecordLength)
+                addGame(table, GameRecord::decode(block.subspan(at, gameRecordLength)));
+        });
     }
 
     std::vector<TeamLine>& teams = table.teams();

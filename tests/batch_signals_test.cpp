@@ -145,7 +145,7 @@ TEST(BatchSignals, StatisticsFileCutShortDuringTheSortIsAFault) {
     EXPECT_EQ(WEXITSTATUS(status), 1);
     const std::string progress = readFile(log);
     EXPECT_EQ(progress.substr(progress.rfind('\n', progress.size() - 2) + 1),
-              "boxtally: A statistics file was cut short or could not be read during the run\n");
+              "boxtally: File cut short while it was read: season.stb\n");
     EXPECT_EQ(temporary.listing(), "");
     EXPECT_EQ(folder.listing(), "season.stb season.stp season.sts");
 }

@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "console/batch_command.h"
-#include "platform/record_file.h"
+#include "platform/record_reader.h"
 #include "reports/leader_list.h"
 #include "reports/report_channel.h"
 #include "reports/report_template.h"
@@ -101,16 +101,20 @@ std::string checkLeaders(const LeaderList<Value>& list,
 
 std::string checkRecordFile(const std::string& path, std::span<const std::uint8_t> input,
                             std::size_t length) {
-    RecordFile file(path, length);
+    RecordReader file(path, length);
     if (file.byteLength() != input.size()) return "record file: wrong length";
     if (file.recordCount() != roundedRecordCount(input.size(), length)) return "record file: wrong count";
+    std::vector<std::uint8_t> bytes;
+    file.read(1, file.recordCount(), [&](std::span<const std::uint8_t> block) {
+        bytes.insert(bytes.end(), block.begin(), block.end());
+    });
+    if (bytes.size() != file.recordCount() * length) return "record file: records of the wrong size";
     CountLeaders counts;
     RealLeaders lowest(LeaderOrder::ascending, 1000.0f);
     std::vector<std::pair<long long, std::uint32_t>> countsOffered;
     std::vector<std::pair<float, std::uint32_t>> lowestOffered;
     for (std::uint64_t r = 1; r <= file.recordCount(); ++r) {
-        std::span<const std::uint8_t> record = file.record(r);
-        if (record.size() != length) return "record file: record of the wrong size";
+        const std::span<const std::uint8_t> record(bytes.data() + (r - 1) * length, length);
         for (std::size_t i = 0; i < length; ++i) {
             const std::uint64_t at = (r - 1) * length + i;
             if (record[i] != (at < input.size() ? input[at] : 0))

@@ -1,5 +1,6 @@
-// File utilities: DOS wildcard matching, fileExists, deleteMatching, checked writes.
-#include "sort/file_utils.h"
+// File utilities: DOS wildcard matching, fileExists, checked writes.
+#include "platform/file_io.h"
+#include "platform/path_lookup.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -91,30 +92,15 @@ TEST_F(FileUtilsTest, FileExistsSearchesFoldersAndCountsHiddenAndReadOnlyFiles) 
     EXPECT_EQ(fileExists("readonly.txt"), -1);
 }
 
-TEST_F(FileUtilsTest, DeleteMatchingRemovesEveryMatchAndNothingElse) {
-    touch("$$PASS.1");
-    touch("$$PASS.12");
-    touch("$$pass.3");
-    touch("$$PASSX.1");
-    touch("other.txt");
-    ASSERT_EQ(::mkdir("$$PASS.D", 0755), 0);
-    EXPECT_EQ(deleteMatching("$$PASS.*"), 3u);
-    EXPECT_EQ(fileExists("$$PASS.*"), 0);
-    EXPECT_TRUE(std::filesystem::exists("$$PASSX.1"));
-    EXPECT_TRUE(std::filesystem::exists("other.txt"));
-    EXPECT_TRUE(std::filesystem::is_directory("$$PASS.D"));
-    EXPECT_EQ(deleteMatching("$$PASS.*"), 0u);
-}
-
 TEST(FileUtilsWrite, FullDeviceIsDiskFull) {
     int fd = ::open("/dev/full", O_WRONLY);
     if (fd < 0) GTEST_SKIP() << "no /dev/full";
     char block[100] = {};
     try {
-        writeAll(fd, block, sizeof block, "$$PASS.1");
+        writeAll(fd, block, sizeof block, "report.PRN");
         ADD_FAILURE() << "no fault";
     } catch (const FileFault& fault) {
-        EXPECT_STREQ(fault.what(), "Disk full: $$PASS.1");
+        EXPECT_STREQ(fault.what(), "Disk full: report.PRN");
     }
     ::close(fd);
 }

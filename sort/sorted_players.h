@@ -1,0 +1,58 @@
+// What the sort leaves its caller: the players of a statistics file in key order, each
+// with the number of its records and their totals. After one pass they are in memory;
+// after a merge they are in a work file, read back a block at a time.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/work_file.h"
+#include "sort/run_merge.h"
+
+namespace boxtally {
+
+template <typename Totals>
+class SortedPlayers {
+public:
+    using Entry = PlayerEntry<Totals>;
+
+    explicit SortedPlayers(std::vector<Entry> players) : inMemory_(std::move(players)) {}
+    SortedPlayers(std::unique_ptr<WorkFile> merged, std::uint64_t count)
+        : merged_(std::move(merged)), count_(count), block_(blockEntries * Codec::size) {}
+
+    // The next player; false once every player has been given.
+    bool next(Entry& player) {
+        if (!merged_) {
+            if (given_ == inMemory_.size()) return false;
+            player = inMemory_[given_++];
+            return true;
+        }
+        if (given_ == count_) return false;
+        if (position_ == filled_) refill();
+        player = Codec::get(block_.data() + position_++ * Codec::size);
+        ++given_;
+        return true;
+    }
+
+private:
+    using Codec = EntryCodec<Totals>;
+    static constexpr std::size_t blockEntries = 4096;
+
+    void refill() {
+        filled_ = static_cast<std::size_t>(std::min<std::uint64_t>(count_ - given_, blockEntries));
+        merged_->readAt(given_ * Codec::size, block_.data(), filled_ * Codec::size);
+        position_ = 0;
+    }
+
+    std::vector<Entry> inMemory_;
+    std::unique_ptr<WorkFile> merged_;
+    std::uint64_t count_ = 0;
+    std::vector<std::uint8_t> block_;
+    std::uint64_t given_ = 0;
+    std::size_t position_ = 0;
+    std::size_t filled_ = 0;
+};
+
+}  // namespace boxtally
