@@ -10,6 +10,7 @@ namespace boxtally {
 class ReportChannel;
 class StatusDisplay;
 class Keyboard;
+struct SeasonSummary;
 
 // The leader-table thresholds that the standings set for the later sections.
 struct LeaderThresholds {
@@ -26,6 +27,7 @@ struct SectionContext {
     Keyboard& keyboard;
     std::int64_t sortMemory;
     LeaderThresholds thresholds;
+    SeasonSummary* summary = nullptr;  // filled for the exports when given
 };
 
 }  // namespace boxtally

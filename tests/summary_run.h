@@ -1,0 +1,23 @@
+// Runs the report's sections on a season with a summary collected for the exports, as
+// the batch run does: for the tests and the test-only export tool.
+#pragma once
+
+#include <string>
+
+#include "reports/season_summary.h"
+
+namespace boxtally::testing {
+
+// Mode of a section: "full", "leaders" or "none".
+struct SummaryRun {
+    std::string statsBaseName;
+    std::string reportPath;
+    std::string batting = "full";
+    std::string pitching = "full";
+};
+
+// Writes the report to run.reportPath and returns what it holds. Works in the current
+// folder (the sort's temporary files); the clock follows SOURCE_DATE_EPOCH.
+SeasonSummary collectSummary(const SummaryRun& run);
+
+}  // namespace boxtally::testing
