@@ -3,7 +3,7 @@
 # when they are missing. Extra package names may be given as arguments.
 set -euo pipefail
 
-packages=(g++ cmake make libcli11-dev libncurses-dev libgtest-dev googletest tmux "$@")
+packages=(g++ cmake make libcli11-dev libncurses-dev libgtest-dev googletest nlohmann-json3-dev tmux "$@")
 missing=()
 for package in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")
