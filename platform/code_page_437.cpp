@@ -63,7 +63,8 @@ char32_t cp437ToUnicode(std::uint8_t code) { return cp437[code]; }
 std::optional<std::uint8_t> unicodeToCp437(char32_t character) {
     if (character >= 32 && character < 127) return static_cast<std::uint8_t>(character);
     for (int code = 1; code < 256; ++code) {
-        if (cp437[static_cast<std::size_t>(code)] == character) return static_cast<std::uint8_t>(code);
+        if (cp437[static_cast<std::size_t>(code)] == character)
+            return static_cast<std::uint8_t>(code);
     }
     return std::nullopt;
 }

@@ -71,11 +71,15 @@ std::string battingCsv(const SeasonSummary& summary) {
     CsvText csv("team,player,ab,r,h,2b,3b,hr,rbi,bb,so,sb,cs,err,avg,obp,slg,ops");
     for (const BattingRow& row : summary.batting) {
         csv.text(teamNameOf(row.key)).text(playerNameOf(row.key));
-        for (C count : {C::atBats, C::runs, C::hits, C::doubles, C::triples, C::homeRuns, C::runsBattedIn,
-                        C::walks, C::strikeOuts, C::stolenBases, C::caughtStealing, C::errors})
+        for (C count :
+             {C::atBats, C::runs, C::hits, C::doubles, C::triples, C::homeRuns, C::runsBattedIn,
+              C::walks, C::strikeOuts, C::stolenBases, C::caughtStealing, C::errors})
             csv.number(row.counts[count]);
         const BattingRates rates = battingRates(row);
-        csv.number(rates.average).number(rates.onBase).number(rates.slugging).number(rates.onBasePlusSlugging);
+        csv.number(rates.average)
+            .number(rates.onBase)
+            .number(rates.slugging)
+            .number(rates.onBasePlusSlugging);
         csv.endRow();
     }
     return std::move(csv).bytes();
@@ -86,10 +90,17 @@ std::string pitchingCsv(const SeasonSummary& summary) {
     for (const PitchingRow& row : summary.pitching) {
         csv.text(teamNameOf(row.key)).text(playerNameOf(row.key));
         csv.number(inningsNotation(outsOf(row))).number(outsOf(row));
-        csv.number(row.wins).number(row.losses).number(row.saves).number(row.runs).number(row.earnedRuns);
+        csv.number(row.wins)
+            .number(row.losses)
+            .number(row.saves)
+            .number(row.runs)
+            .number(row.earnedRuns);
         csv.number(row.hits).number(row.walks).number(row.strikeOuts);
         const PitchingRates rates = pitchingRates(row);
-        csv.number(rates.era).number(rates.whip).number(rates.strikeOutsPerNine).number(rates.walksPerNine);
+        csv.number(rates.era)
+            .number(rates.whip)
+            .number(rates.strikeOutsPerNine)
+            .number(rates.walksPerNine);
         csv.endRow();
     }
     return std::move(csv).bytes();

@@ -13,7 +13,8 @@ namespace {
 // division of whole numbers, so a value halfway between two results goes up.
 std::optional<std::string> rate(long long numerator, long long denominator, int decimals) {
     if (denominator == 0) return std::nullopt;
-    return formatDecimal(static_cast<double>(numerator) / static_cast<double>(denominator), decimals);
+    return formatDecimal(static_cast<double>(numerator) / static_cast<double>(denominator),
+                         decimals);
 }
 
 // The length of the valid UTF-8 sequence at the start of text, or 0.
@@ -83,12 +84,15 @@ std::string gamesBehind(const TeamLine& first, const TeamLine& team) {
     return text;
 }
 
-std::string percentage(const TeamLine& team) { return formatDecimal(static_cast<double>(team.pct), 3); }
+std::string percentage(const TeamLine& team) {
+    return formatDecimal(static_cast<double>(team.pct), 3);
+}
 
 BattingRates battingRates(const BattingRow& row) {
     using C = BatterRecord::Count;
     const auto& n = row.counts;
-    const long long totalBases = n[C::hits] + n[C::doubles] + 2 * n[C::triples] + 3 * n[C::homeRuns];
+    const long long totalBases =
+        n[C::hits] + n[C::doubles] + 2 * n[C::triples] + 3 * n[C::homeRuns];
     const long long onBase = n[C::hits] + n[C::walks];
     const long long plateAppearances = n[C::atBats] + n[C::walks];
     BattingRates rates;
@@ -106,7 +110,8 @@ long long outsOf(const PitchingRow& row) { return 3 * row.inningsWhole + row.inn
 
 std::string inningsNotation(long long outs) {
     const long long magnitude = std::llabs(outs);
-    return (outs < 0 ? "-" : "") + std::to_string(magnitude / 3) + "." + std::to_string(magnitude % 3);
+    return (outs < 0 ? "-" : "") + std::to_string(magnitude / 3) + "." +
+           std::to_string(magnitude % 3);
 }
 
 PitchingRates pitchingRates(const PitchingRow& row) {

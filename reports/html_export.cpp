@@ -30,22 +30,27 @@ constexpr std::string_view styleSheet = R"css(
 html { -webkit-text-size-adjust: 100%; text-size-adjust: 100%; }
 body {
   margin: 0; background: var(--paper); color: var(--ink);
-  font: 15px/1.45 system-ui, -apple-system, "Segoe UI", Roboto, "Noto Sans", "DejaVu Sans", sans-serif;
+  font: 15px/1.45 system-ui, -apple-system, "Segoe UI", Roboto, "Noto Sans", "DejaVu Sans",
+    sans-serif;
 }
-header.page { background: var(--band); color: var(--band-ink); border-bottom: 4px solid var(--accent); }
+header.page { background: var(--band); color: var(--band-ink);
+  border-bottom: 4px solid var(--accent); }
 header.page > div, main, footer { max-width: 72rem; margin: 0 auto; padding: 0 1rem; }
 header.page > div { padding-top: 1.25rem; padding-bottom: 0.75rem; }
-.kicker { margin: 0; font-size: 0.75rem; letter-spacing: 0.12em; text-transform: uppercase; opacity: 0.8; }
+.kicker { margin: 0; font-size: 0.75rem; letter-spacing: 0.12em; text-transform: uppercase;
+  opacity: 0.8; }
 h1 { margin: 0.15rem 0 0.2rem; font-size: 2rem; line-height: 1.15; overflow-wrap: anywhere; }
 .date { margin: 0; opacity: 0.85; }
 nav { display: flex; flex-wrap: wrap; gap: 0.25rem 1.25rem; margin-top: 0.9rem; font-size: 0.9rem; }
-nav a { color: inherit; text-decoration: none; border-bottom: 2px solid transparent; padding-bottom: 0.1rem; }
+nav a { color: inherit; text-decoration: none; border-bottom: 2px solid transparent;
+  padding-bottom: 0.1rem; }
 nav a:hover, nav a:focus { border-bottom-color: var(--accent); }
 section { margin: 2rem 0 0; }
-h2 { margin: 0 0 0.75rem; font-size: 1.35rem; border-bottom: 2px solid var(--line); padding-bottom: 0.3rem; }
+h2 { margin: 0 0 0.75rem; font-size: 1.35rem; border-bottom: 2px solid var(--line);
+  padding-bottom: 0.3rem; }
 h3 { margin: 1.5rem 0 0.4rem; font-size: 1.05rem; }
 .note { color: var(--muted); font-size: 0.9rem; margin: 0.25rem 0 0.75rem; }
-.scroll { overflow-x: auto; -webkit-overflow-scrolling: touch; border: 1px solid var(--line); border-radius: 6px; }
+.scroll { overflow-x: auto; border: 1px solid var(--line); border-radius: 6px; }
 table { border-collapse: collapse; font-variant-numeric: tabular-nums; }
 table.stats { width: 100%; table-layout: fixed; }
 table.standings { min-width: 36rem; }
@@ -84,7 +89,8 @@ th[aria-sort="ascending"] button::after { content: " \25B2"; }
 .leader td.value { font-weight: 600; }
 .leader p.none { margin: 0; padding: 0.5rem 0.75rem; color: var(--muted); }
 footer { margin-top: 2.5rem; padding-bottom: 2rem; color: var(--muted); font-size: 0.85rem; }
-footer dl { display: grid; grid-template-columns: max-content 1fr; gap: 0.2rem 0.75rem; margin: 0.5rem 0; }
+footer dl { display: grid; grid-template-columns: max-content 1fr; gap: 0.2rem 0.75rem;
+  margin: 0.5rem 0; }
 footer dt { font-weight: 600; }
 footer dd { margin: 0; }
 @media (max-width: 40rem) {
@@ -99,7 +105,8 @@ footer dd { margin: 0; }
   footer dd { margin-bottom: 0.3rem; }
 }
 @media print {
-  :root { --ink: #000; --muted: #333; --paper: #fff; --line: #999; --stripe: #f2f2f2; --head: #e6e6e6; }
+  :root { --ink: #000; --muted: #333; --paper: #fff; --line: #999; --stripe: #f2f2f2;
+    --head: #e6e6e6; }
   body { font-size: 9pt; }
   header.page { background: none; color: #000; border-bottom: 2px solid #000; }
   header.page > div, main, footer { max-width: none; padding: 0; }
@@ -171,24 +178,53 @@ struct Column {
 };
 
 constexpr Column standingsColumns[] = {
-    {"Team", "", true}, {"W", "Wins"}, {"L", "Losses"}, {"PCT", "Winning percentage"},
-    {"GB", "Games behind the first team"}, {"R", "Runs"}, {"H", "Hits"}, {"E", "Errors"},
-    {"RA", "Runs allowed"}, {"DIFF", "Run differential"},
+    {"Team", "", true},
+    {"W", "Wins"},
+    {"L", "Losses"},
+    {"PCT", "Winning percentage"},
+    {"GB", "Games behind the first team"},
+    {"R", "Runs"},
+    {"H", "Hits"},
+    {"E", "Errors"},
+    {"RA", "Runs allowed"},
+    {"DIFF", "Run differential"},
 };
 
 constexpr Column battingColumns[] = {
-    {"Player", "", true}, {"AB", "At bats"}, {"R", "Runs"}, {"H", "Hits"}, {"2B", "Doubles"},
-    {"3B", "Triples"}, {"HR", "Home runs"}, {"RBI", "Runs batted in"}, {"BB", "Walks"},
-    {"SO", "Strikeouts"}, {"SB", "Stolen bases"}, {"CS", "Caught stealing"}, {"E", "Errors"},
-    {"AVG", "Batting average"}, {"OBP", "On-base percentage"}, {"SLG", "Slugging percentage"},
+    {"Player", "", true},
+    {"AB", "At bats"},
+    {"R", "Runs"},
+    {"H", "Hits"},
+    {"2B", "Doubles"},
+    {"3B", "Triples"},
+    {"HR", "Home runs"},
+    {"RBI", "Runs batted in"},
+    {"BB", "Walks"},
+    {"SO", "Strikeouts"},
+    {"SB", "Stolen bases"},
+    {"CS", "Caught stealing"},
+    {"E", "Errors"},
+    {"AVG", "Batting average"},
+    {"OBP", "On-base percentage"},
+    {"SLG", "Slugging percentage"},
     {"OPS", "On-base plus slugging"},
 };
 
 constexpr Column pitchingColumns[] = {
-    {"Player", "", true}, {"IP", "Innings pitched"}, {"W", "Wins"}, {"L", "Losses"}, {"SV", "Saves"},
-    {"R", "Runs allowed"}, {"ER", "Earned runs"}, {"H", "Hits allowed"}, {"BB", "Walks"},
-    {"SO", "Strikeouts"}, {"ERA", "Earned run average"}, {"WHIP", "Walks and hits per inning"},
-    {"K/9", "Strikeouts per nine innings"}, {"BB/9", "Walks per nine innings"},
+    {"Player", "", true},
+    {"IP", "Innings pitched"},
+    {"W", "Wins"},
+    {"L", "Losses"},
+    {"SV", "Saves"},
+    {"R", "Runs allowed"},
+    {"ER", "Earned runs"},
+    {"H", "Hits allowed"},
+    {"BB", "Walks"},
+    {"SO", "Strikeouts"},
+    {"ERA", "Earned run average"},
+    {"WHIP", "Walks and hits per inning"},
+    {"K/9", "Strikeouts per nine innings"},
+    {"BB/9", "Walks per nine innings"},
 };
 
 // The text shown for a rate without a value.
@@ -254,7 +290,8 @@ void writeStandings(Page& page, const std::vector<TeamLine>& standings) {
         page.number(team.losses);
         page.number(withoutLeadingZero(percentage(team)));
         page.number(gamesBehind(standings.front(), team));
-        for (long long value : {team.runs, team.hits, team.errors, team.runsAllowed, team.runs - team.runsAllowed})
+        for (long long value :
+             {team.runs, team.hits, team.errors, team.runsAllowed, team.runs - team.runsAllowed})
             page.number(value);
         page.rowEnd();
     }
@@ -271,7 +308,8 @@ void writeTeams(Page& page, std::string_view id, const std::vector<Row>& rows,
     for (std::size_t start = 0; start < rows.size();) {
         std::size_t end = start + 1;
         while (end < rows.size() &&
-               std::equal(rows[end].key.begin(), rows[end].key.begin() + teamNameLength, rows[start].key.begin()))
+               std::equal(rows[end].key.begin(), rows[end].key.begin() + teamNameLength,
+                          rows[start].key.begin()))
             ++end;
         page.raw("<h3 id=\"" + std::string(id) + "-team-" + std::to_string(++team) + "\">");
         page.text(teamNameOf(rows[start].key));
@@ -289,8 +327,9 @@ void writeTeams(Page& page, std::string_view id, const std::vector<Row>& rows,
 
 void writeBattingRow(Page& page, const BattingRow& row) {
     using C = BatterRecord::Count;
-    for (C count : {C::atBats, C::runs, C::hits, C::doubles, C::triples, C::homeRuns, C::runsBattedIn,
-                    C::walks, C::strikeOuts, C::stolenBases, C::caughtStealing, C::errors})
+    for (C count :
+         {C::atBats, C::runs, C::hits, C::doubles, C::triples, C::homeRuns, C::runsBattedIn,
+          C::walks, C::strikeOuts, C::stolenBases, C::caughtStealing, C::errors})
         page.number(row.counts[count]);
     const BattingRates rates = battingRates(row);
     for (const auto& rate : {rates.average, rates.onBase, rates.slugging, rates.onBasePlusSlugging})
@@ -299,8 +338,8 @@ void writeBattingRow(Page& page, const BattingRow& row) {
 
 void writePitchingRow(Page& page, const PitchingRow& row) {
     page.number(inningsNotation(outsOf(row)));
-    for (long long value : {row.wins, row.losses, row.saves, row.runs, row.earnedRuns, row.hits, row.walks,
-                            row.strikeOuts})
+    for (long long value : {row.wins, row.losses, row.saves, row.runs, row.earnedRuns, row.hits,
+                            row.walks, row.strikeOuts})
         page.number(value);
     const PitchingRates rates = pitchingRates(row);
     for (const auto& rate : {rates.era, rates.whip, rates.strikeOutsPerNine, rates.walksPerNine})
@@ -313,7 +352,7 @@ void writeLeaderTable(Page& page, const LeaderTable& table, bool averages) {
     const std::size_t based = table.title.find(" (");
     page.text(table.title.substr(0, based));
     if (based != std::string::npos) {
-        page.raw("<small>");
+        page.raw(" <small>");
         page.text(table.title.substr(based + 2, table.title.size() - based - 3));
         page.raw("</small>");
     }
@@ -322,7 +361,7 @@ void writeLeaderTable(Page& page, const LeaderTable& table, bool averages) {
     for (const LeaderEntry& entry : table.entries) {
         page.raw("<tr><td class=\"place\">" + std::to_string(++place) + "</td><td class=\"name\">");
         page.text(playerNameOf(entry.key));
-        page.raw("<span>");
+        page.raw(" <span>");
         page.text(teamNameOf(entry.key));
         page.raw("</span></td><td class=\"value\">");
         page.text(averages ? withoutLeadingZero(entry.value) : entry.value);
@@ -339,7 +378,8 @@ void writeLeaders(Page& page, std::string_view id, std::string_view heading,
     page.raw("<section id=\"" + std::string(id) + "\">\n<h2>");
     page.text(heading);
     page.raw("</h2>\n<div class=\"leaders\">\n");
-    for (std::size_t i = 0; i < tables.size(); ++i) writeLeaderTable(page, tables[i], batting && i == 0);
+    for (std::size_t i = 0; i < tables.size(); ++i)
+        writeLeaderTable(page, tables[i], batting && i == 0);
     page.raw("</div>\n</section>\n");
 }
 
@@ -347,9 +387,10 @@ void writeLeaders(Page& page, std::string_view id, std::string_view heading,
 constexpr std::size_t battingLeaderLists = 9;
 
 void writeHead(Page& page, std::string_view season) {
-    page.raw("<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
-             "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
-             "<meta name=\"generator\" content=\"boxtally 2.0\">\n<title>");
+    page.raw(
+        "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
+        "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
+        "<meta name=\"generator\" content=\"boxtally 2.0\">\n<title>");
     page.text(season);
     page.raw(" \u00B7 season statistics</title>\n<style>");
     page.raw(styleSheet);
@@ -369,10 +410,12 @@ void writeHeader(Page& page, const SeasonSummary& summary, std::string_view seas
     page.raw("</time>, ");
     page.text(headerTime(clock));
     page.raw("</p>\n<nav><a href=\"#standings\">Standings</a>");
-    if (summary.battingContent == SectionContent::full) page.raw("<a href=\"#batting\">Batting</a>");
+    if (summary.battingContent == SectionContent::full)
+        page.raw("<a href=\"#batting\">Batting</a>");
     if (summary.battingContent != SectionContent::absent)
         page.raw("<a href=\"#batting-leaders\">Batting leaders</a>");
-    if (summary.pitchingContent == SectionContent::full) page.raw("<a href=\"#pitching\">Pitching</a>");
+    if (summary.pitchingContent == SectionContent::full)
+        page.raw("<a href=\"#pitching\">Pitching</a>");
     if (summary.pitchingContent != SectionContent::absent)
         page.raw("<a href=\"#pitching-leaders\">Pitching leaders</a>");
     page.raw("<a href=\"#notes\">Notes</a></nav>\n</div></header>\n");
@@ -383,15 +426,20 @@ void writeNotes(Page& page) {
 <h2>Notes</h2>
 <dl>
 <dt>AVG</dt><dd>Hits per at bat, as the printed report rounds it.</dd>
-<dt>OBP</dt><dd>(H + BB) / (AB + BB). The statistics files hold no hit-by-pitch or sacrifice flies.</dd>
-<dt>SLG</dt><dd>Total bases (singles, twice doubles, three times triples, four times home runs) per at bat.</dd>
+<dt>OBP</dt><dd>(H + BB) / (AB + BB). The statistics files hold no hit-by-pitch or
+sacrifice flies.</dd>
+<dt>SLG</dt><dd>Total bases (singles, twice doubles, three times triples, four times home
+runs) per at bat.</dd>
 <dt>OPS</dt><dd>OBP + SLG.</dd>
-<dt>IP</dt><dd>Innings as baseball writes them: 38.2 is 38 innings and two outs. The leader tables show innings as the printed report does, in tenths: 5.7 is 5 innings and two outs.</dd>
+<dt>IP</dt><dd>Innings as baseball writes them: 38.2 is 38 innings and two outs. The leader
+tables show innings as the printed report does, in tenths: 5.7 is 5 innings and two outs.</dd>
 <dt>ERA, K/9, BB/9</dt><dd>Earned runs, strikeouts and walks per nine innings (27 outs).</dd>
 <dt>WHIP</dt><dd>Walks and hits per inning.</dd>
-<dt>GB</dt><dd>Games behind the first team, in halves; negative for a team that has played more games.</dd>
+<dt>GB</dt><dd>Games behind the first team, in halves; negative for a team that has played
+more games.</dd>
 </dl>
-<p>A dash stands for a rate without at bats or outs. Click a column header to sort a table. Made by boxtally 2.0.</p>
+<p>A dash stands for a rate without at bats or outs. Click a column header to sort a table.
+Made by boxtally 2.0.</p>
 </footer>
 )");
 }
@@ -402,11 +450,21 @@ std::string htmlText(std::string_view text) {
     std::string out;
     for (char c : wellFormedUtf8(text)) {
         switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            case '\'': out += "&#39;"; break;
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            case '\'':
+                out += "&#39;";
+                break;
             default:
                 if ((static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n') || c == 0x7F) {
                     out += "\uFFFD";
@@ -426,8 +484,9 @@ std::string seasonHtml(const SeasonSummary& summary, std::string_view season) {
     page.raw("<main>\n");
     writeStandings(page, summary.standings);
     std::span<const LeaderTable> leaders(summary.leaders);
-    const std::size_t battingLists =
-        summary.battingContent == SectionContent::absent ? 0 : std::min(battingLeaderLists, leaders.size());
+    const std::size_t battingLists = summary.battingContent == SectionContent::absent
+                                         ? 0
+                                         : std::min(battingLeaderLists, leaders.size());
     if (summary.battingContent == SectionContent::full) {
         page.raw("<section id=\"batting\">\n<h2>Batting</h2>\n");
         writeTeams(page, "batting", summary.batting, battingColumns, writeBattingRow);
@@ -441,7 +500,8 @@ std::string seasonHtml(const SeasonSummary& summary, std::string_view season) {
         page.raw("</section>\n");
     }
     if (summary.pitchingContent != SectionContent::absent)
-        writeLeaders(page, "pitching-leaders", "Pitching leaders", leaders.subspan(battingLists), false);
+        writeLeaders(page, "pitching-leaders", "Pitching leaders", leaders.subspan(battingLists),
+                     false);
     page.raw("</main>\n");
     writeNotes(page);
     page.raw("<script>");

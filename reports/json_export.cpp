@@ -55,10 +55,13 @@ void objectArray(std::string& out, const std::vector<Row>& rows, WriteMembers wr
 }
 
 void standingsMembers(JsonMembers& object, const TeamLine& team, const TeamLine& first) {
-    object.text("team", exportName(team.teamName)).number("wins", team.wins).number("losses", team.losses);
+    object.text("team", exportName(team.teamName))
+        .number("wins", team.wins)
+        .number("losses", team.losses);
     object.number("pct", percentage(team)).number("gamesBehind", gamesBehind(first, team));
     object.number("runs", team.runs).number("hits", team.hits).number("errors", team.errors);
-    object.number("runsAllowed", team.runsAllowed).number("runDifferential", team.runs - team.runsAllowed);
+    object.number("runsAllowed", team.runsAllowed)
+        .number("runDifferential", team.runs - team.runsAllowed);
 }
 
 void battingMembers(JsonMembers& object, const BattingRow& row) {
@@ -97,8 +100,10 @@ void leaderTables(std::string& out, const std::vector<LeaderTable>& tables) {
     for (std::size_t i = 0; i < tables.size(); ++i) {
         const LeaderTable& table = tables[i];
         out.append(i == 0 ? "\n    {" : ",\n    {");
-        JsonMembers(out).text("title", table.title).number(
-            "minimum", table.minimum ? std::optional(std::to_string(*table.minimum)) : std::nullopt);
+        JsonMembers(out)
+            .text("title", table.title)
+            .number("minimum",
+                    table.minimum ? std::optional(std::to_string(*table.minimum)) : std::nullopt);
         out.append(", ").append(jsonString("entries")).append(": ");
         objectArray(out, table.entries, entryMembers, "    ");
         out.push_back('}');
@@ -114,13 +119,27 @@ std::string jsonString(std::string_view text) {
     for (char c : wellFormedUtf8(text)) {
         const auto byte = static_cast<unsigned char>(c);
         switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
-            case '\b': out += "\\b"; break;
-            case '\f': out += "\\f"; break;
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            case '\b':
+                out += "\\b";
+                break;
+            case '\f':
+                out += "\\f";
+                break;
             default:
                 if (byte < 0x20) {
                     out += "\\u00";
@@ -141,9 +160,10 @@ std::string isoUtcTime(std::chrono::sys_seconds time) {
     const year_month_day date{day};
     const hh_mm_ss<seconds> clock{time - day};
     char text[32];
-    std::snprintf(text, sizeof text, "%04d-%02u-%02uT%02d:%02d:%02dZ", static_cast<int>(date.year()),
-                  static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()),
-                  static_cast<int>(clock.hours().count()), static_cast<int>(clock.minutes().count()),
+    std::snprintf(text, sizeof text, "%04d-%02u-%02uT%02d:%02d:%02dZ",
+                  static_cast<int>(date.year()), static_cast<unsigned>(date.month()),
+                  static_cast<unsigned>(date.day()), static_cast<int>(clock.hours().count()),
+                  static_cast<int>(clock.minutes().count()),
                   static_cast<int>(clock.seconds().count()));
     return text;
 }
@@ -155,9 +175,12 @@ std::string seasonJson(const SeasonSummary& summary, std::string_view season,
     out.append(",\n  ");
     JsonMembers(out).text("generated", isoUtcTime(generated));
     out.append(",\n  ").append(jsonString("standings")).append(": ");
-    objectArray(out, summary.standings, [&](JsonMembers& object, const TeamLine& team) {
-        standingsMembers(object, team, summary.standings.front());
-    }, "  ");
+    objectArray(
+        out, summary.standings,
+        [&](JsonMembers& object, const TeamLine& team) {
+            standingsMembers(object, team, summary.standings.front());
+        },
+        "  ");
     out.append(",\n  ").append(jsonString("batting")).append(": ");
     objectArray(out, summary.batting, battingMembers, "  ");
     out.append(",\n  ").append(jsonString("pitching")).append(": ");

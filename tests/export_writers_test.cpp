@@ -16,7 +16,8 @@ PlayerKey keyOf(const std::string& team, const std::string& player) {
     PlayerKey key;
     key.fill(' ');
     std::memcpy(key.data(), team.data(), std::min(team.size(), teamNameLength));
-    std::memcpy(key.data() + teamNameLength, player.data(), std::min(player.size(), playerNameLength));
+    std::memcpy(key.data() + teamNameLength, player.data(),
+                std::min(player.size(), playerNameLength));
     return key;
 }
 
@@ -85,7 +86,8 @@ TEST(CsvExport, FilesHaveAHeaderRowCrLfAndNumbersNeverGuarded) {
     EXPECT_EQ(pitchingCsv(summary),
               "team,player,ip,outs,w,l,s,r,er,h,bb,so,era,whip,k9,bb9\r\n"
               "'=Owls,'-Lefty,0.0,0,0,0,0,0,4,0,0,0,,,,\r\n");
-    EXPECT_EQ(battingCsv(SeasonSummary{}), "team,player,ab,r,h,2b,3b,hr,rbi,bb,so,sb,cs,err,avg,obp,slg,ops\r\n");
+    EXPECT_EQ(battingCsv(SeasonSummary{}),
+              "team,player,ab,r,h,2b,3b,hr,rbi,bb,so,sb,cs,err,avg,obp,slg,ops\r\n");
 }
 
 TEST(JsonExport, StringsEscapeQuotesBackslashesAndControlCharacters) {
@@ -128,7 +130,8 @@ TEST(JsonExport, DocumentParsesWithNumbersAsNumbersAndMissingRatesAsNull) {
     const auto& pitcher = json["pitching"][0];
     EXPECT_EQ(pitcher["outs"], 0);
     EXPECT_EQ(pitcher["innings"], "0.0");
-    for (const char* rate : {"era", "whip", "k9", "bb9"}) EXPECT_TRUE(pitcher[rate].is_null()) << rate;
+    for (const char* rate : {"era", "whip", "k9", "bb9"})
+        EXPECT_TRUE(pitcher[rate].is_null()) << rate;
     ASSERT_EQ(json["leaders"].size(), 2u);
     EXPECT_EQ(json["leaders"][0]["title"], "Batting Avg (Based on 1 AB)");
     EXPECT_EQ(json["leaders"][0]["minimum"], 1);
@@ -151,7 +154,9 @@ TEST(HtmlExport, TextIsEscaped) {
         {"<i>x</i>", "&lt;i&gt;x&lt;/i&gt;"},
         {"A&B \"q\" 'a'", "A&amp;B &quot;q&quot; &#39;a&#39;"},
         {"\u00FC\u263A", "\u00FC\u263A"},
-        {"a\x01" "b\x7F", "a\uFFFDb\uFFFD"},
+        {"a\x01"
+         "b\x7F",
+         "a\uFFFDb\uFFFD"},
         {"caf\xE9", "caf\uFFFD"},
     };
     for (const auto& [text, html] : cases) EXPECT_EQ(htmlText(text), html) << text;
@@ -175,12 +180,18 @@ TEST(HtmlExport, EachSectionModeShowsItsParts) {
         std::vector<std::string> present, absent;
     };
     const Case cases[] = {
-        {SectionContent::full, SectionContent::full,
-         {"id=\"batting\"", "id=\"batting-leaders\"", "id=\"pitching\"", "id=\"pitching-leaders\""}, {}},
-        {SectionContent::leadersOnly, SectionContent::absent,
-         {"id=\"batting-leaders\""}, {"id=\"batting\"", "id=\"pitching\"", "id=\"pitching-leaders\""}},
-        {SectionContent::absent, SectionContent::leadersOnly,
-         {"id=\"pitching-leaders\""}, {"id=\"batting\"", "id=\"batting-leaders\"", "id=\"pitching\""}},
+        {SectionContent::full,
+         SectionContent::full,
+         {"id=\"batting\"", "id=\"batting-leaders\"", "id=\"pitching\"", "id=\"pitching-leaders\""},
+         {}},
+        {SectionContent::leadersOnly,
+         SectionContent::absent,
+         {"id=\"batting-leaders\""},
+         {"id=\"batting\"", "id=\"pitching\"", "id=\"pitching-leaders\""}},
+        {SectionContent::absent,
+         SectionContent::leadersOnly,
+         {"id=\"pitching-leaders\""},
+         {"id=\"batting\"", "id=\"batting-leaders\"", "id=\"pitching\""}},
     };
     for (const Case& c : cases) {
         SeasonSummary summary = oddSummary();
@@ -188,8 +199,10 @@ TEST(HtmlExport, EachSectionModeShowsItsParts) {
         summary.pitchingContent = c.pitching;
         const std::string page = seasonHtml(summary, "x");
         EXPECT_NE(page.find("id=\"standings\""), std::string::npos);
-        for (const std::string& part : c.present) EXPECT_NE(page.find(part), std::string::npos) << part;
-        for (const std::string& part : c.absent) EXPECT_EQ(page.find(part), std::string::npos) << part;
+        for (const std::string& part : c.present)
+            EXPECT_NE(page.find(part), std::string::npos) << part;
+        for (const std::string& part : c.absent)
+            EXPECT_EQ(page.find(part), std::string::npos) << part;
     }
 }
 

@@ -44,7 +44,8 @@ INSTANTIATE_TEST_SUITE_P(
     TinySeason, SeasonSummaryModes,
     ::testing::Values(
         ModeCase{"full", "full", 6, 4, 14, SectionContent::full, SectionContent::full},
-        ModeCase{"leaders", "leaders", 0, 0, 14, SectionContent::leadersOnly, SectionContent::leadersOnly},
+        ModeCase{"leaders", "leaders", 0, 0, 14, SectionContent::leadersOnly,
+                 SectionContent::leadersOnly},
         ModeCase{"full", "none", 6, 0, 9, SectionContent::full, SectionContent::absent},
         ModeCase{"none", "none", 0, 0, 0, SectionContent::absent, SectionContent::absent}),
     [](const auto& paramInfo) { return paramInfo.param.batting + "_" + paramInfo.param.pitching; });
@@ -58,18 +59,21 @@ TEST(SeasonSummary, LeaderTitlesDropTheirFillAndExtraBlanks) {
     const Case cases[] = {
         {"Batting Avg (Based on 1   AB) ====   Runs ============================", TitleHalf::left,
          "Batting Avg (Based on 1 AB)"},
-        {"Batting Avg (Based on 1   AB) ====   Runs ============================", TitleHalf::right, "Runs"},
+        {"Batting Avg (Based on 1   AB) ====   Runs ============================", TitleHalf::right,
+         "Runs"},
         {"Hits =============================   Home Runs =======================", TitleHalf::right,
          "Home Runs"},
         {"ERA (Based on 80   Inn) ===========   Strike Outs =====================", TitleHalf::left,
          "ERA (Based on 80 Inn)"},
         {"Stolen Bases =====================", TitleHalf::left, "Stolen Bases"},
     };
-    for (const Case& c : cases) EXPECT_EQ(SeasonSummary::leaderTitle(c.line, c.half), c.title) << c.line;
+    for (const Case& c : cases)
+        EXPECT_EQ(SeasonSummary::leaderTitle(c.line, c.half), c.title) << c.line;
 }
 
 // One 47-byte pitching record.
-std::string pitcherRecord(const std::string& team, const std::string& player, int whole, int earnedRuns) {
+std::string pitcherRecord(const std::string& team, const std::string& player, int whole,
+                          int earnedRuns) {
     std::string record(47, '\0');
     record.replace(4, 12, (team + std::string(12, ' ')).substr(0, 12));
     record.replace(16, 16, (player + std::string(16, ' ')).substr(0, 16));
@@ -87,7 +91,8 @@ TEST(SeasonSummary, LeaderValuesAreThoseThePlacesPrint) {
     game.replace(4, 12, "Reds        ");
     game.replace(24, 12, "Blues       ");
     writeFile("season.sts", game);
-    writeFile("season.stp", pitcherRecord("Reds", "Wild", 2, 30) + pitcherRecord("Reds", "Steady", 4, 1));
+    writeFile("season.stp",
+              pitcherRecord("Reds", "Wild", 2, 30) + pitcherRecord("Reds", "Steady", 4, 1));
     std::string steadyThirds = pitcherRecord("Reds", "Steady", 0, 0);
     steadyThirds[34] = 2;
     writeFile("season.stp", readFile("season.stp") + steadyThirds);
