@@ -16,8 +16,8 @@ SeasonSummary collectSummary(const SummaryRun& run) {
     SilentStatusDisplay display;
     NoKeyboard keyboard;
     LeaderThresholds thresholds = runStandingsSection(run.statsBaseName, report, &summary);
-    SectionContext context{run.statsBaseName, report,     display, keyboard,
-                           1 << 24,           thresholds, &summary};
+    SectionContext context{run.statsBaseName, report,     display,  keyboard,
+                           run.sortMemory,    thresholds, &summary};
     if (run.batting != "none") runBattingSection(context, run.batting == "full");
     if (run.pitching != "none") runPitchingSection(context, run.pitching == "full");
     report.finish();

@@ -2,6 +2,7 @@
 // the batch run does: for the tests and the test-only export tool.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "reports/season_summary.h"
@@ -14,6 +15,7 @@ struct SummaryRun {
     std::string reportPath;
     std::string batting = "full";
     std::string pitching = "full";
+    std::int64_t sortMemory = 1 << 24;
 };
 
 // Writes the report to run.reportPath and returns what it holds. Works in the current
