@@ -4,7 +4,7 @@
 # under CTest, whose summary closes the output.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash tools/install-deps.sh clang libclang-rt-14-dev
+bash tools/install-deps.sh clang libclang-rt-14-dev chromium
 jobs=$(nproc)
 
 bash tools/fuzz.sh
