@@ -56,7 +56,7 @@ table.stats { width: 100%; table-layout: fixed; }
 table.standings { min-width: 36rem; }
 table.batting { min-width: 60rem; }
 table.pitching { min-width: 52rem; }
-.stats th.name { width: 11rem; }
+.stats th.name { width: 12.5rem; }
 th, td { padding: 0.35rem 0.6rem; text-align: right; white-space: nowrap; }
 td.name, th.name { text-align: left; overflow: hidden; text-overflow: ellipsis; }
 thead th { background: var(--head); font-size: 0.8rem; font-weight: 600; color: var(--muted);
@@ -95,7 +95,7 @@ footer dt { font-weight: 600; }
 footer dd { margin: 0; }
 @media (max-width: 40rem) {
   body { font-size: 14px; }
-  .stats th.name { width: 9.5rem; }
+  .stats th.name { width: 10.5rem; }
   table.batting { min-width: 50rem; }
   table.pitching { min-width: 44rem; }
   table.standings { min-width: 30rem; }

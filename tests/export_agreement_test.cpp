@@ -46,7 +46,9 @@ std::vector<std::string> words(const std::string& text) {
 }
 
 // A number as the report prints it: ".313", "%109.091".
-double reportNumber(const std::string& text) { return std::stod(text[0] == '%' ? text.substr(1) : text); }
+double reportNumber(const std::string& text) {
+    return std::stod(text[0] == '%' ? text.substr(1) : text);
+}
 
 // The records of a CSV file (RFC 4180), header row first.
 std::vector<std::vector<std::string>> parseCsv(const std::string& text) {
@@ -98,7 +100,8 @@ std::vector<PlayerLine> playerLines(const Lines& report, const std::string& head
             if (report[i + 1].starts_with("   ")) break;  // the next section's heading
             team = trimmed(report[++i]);
         } else {
-            players.push_back({team, trimmed(report[i].substr(0, 16)), words(report[i].substr(16))});
+            const std::string& line = report[i];
+            players.push_back({team, trimmed(line.substr(0, 16)), words(line.substr(16))});
         }
     }
     return players;
