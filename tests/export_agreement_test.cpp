@@ -280,6 +280,10 @@ struct GeneratedCase {
     std::int64_t games, battingRecords, pitchingRecords, sortMemory;
 };
 
+void PrintTo(const GeneratedCase& c, std::ostream* out) {
+    *out << "seed " << c.seed << ", " << c.teams << " teams";
+}
+
 class ExportAgreement : public ::testing::TestWithParam<GeneratedCase> {};
 
 TEST_P(ExportAgreement, CsvJsonAndReportAgreeOnEveryRow) {
