@@ -21,6 +21,8 @@ struct ModeCase {
     SectionContent battingContent, pitchingContent;
 };
 
+void PrintTo(const ModeCase& c, std::ostream* out) { *out << c.batting << "-" << c.pitching; }
+
 class SeasonSummaryModes : public ::testing::TestWithParam<ModeCase> {};
 
 TEST_P(SeasonSummaryModes, ReportIsUnchangedAndEachModeCollectsItsParts) {
