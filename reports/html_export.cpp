@@ -53,9 +53,10 @@ h3 { margin: 1.5rem 0 0.4rem; font-size: 1.05rem; }
 .scroll { overflow-x: auto; border: 1px solid var(--line); border-radius: 6px; }
 table { border-collapse: collapse; font-variant-numeric: tabular-nums; }
 table.stats { width: 100%; table-layout: fixed; }
-table.standings { min-width: 36rem; }
-table.batting { min-width: 60rem; }
-table.pitching { min-width: 52rem; }
+table.standings { min-width: 40rem; }
+#standings .scroll { max-width: 54rem; }
+table.batting { min-width: 66rem; }
+table.pitching { min-width: 58rem; }
 .stats th.name { width: 12.5rem; }
 th, td { padding: 0.35rem 0.6rem; text-align: right; white-space: nowrap; }
 td.name, th.name { text-align: left; overflow: hidden; text-overflow: ellipsis; }
@@ -96,9 +97,9 @@ footer dd { margin: 0; }
 @media (max-width: 40rem) {
   body { font-size: 14px; }
   .stats th.name { width: 10.5rem; }
-  table.batting { min-width: 50rem; }
-  table.pitching { min-width: 44rem; }
-  table.standings { min-width: 30rem; }
+  table.batting { min-width: 60rem; }
+  table.pitching { min-width: 52rem; }
+  table.standings { min-width: 36rem; }
   h1 { font-size: 1.6rem; }
   th, td { padding: 0.3rem 0.45rem; }
   footer dl { grid-template-columns: 1fr; }
