@@ -10,6 +10,7 @@
 #include "console/interactive_session.h"
 #include "console/report_run.h"
 #include "console/run_settings.h"
+#include "console/season_exports.h"
 #include "platform/clock.h"
 #include "platform/exit_cleanup.h"
 #include "platform/file_fault.h"
@@ -23,7 +24,8 @@ namespace boxtally {
 namespace {
 
 const std::vector<OptionSpec> optionSpecs{
-    {"--batch", "NAME"},   {"--output", "PATH"},       {"--printer", ""},       {"--batting", "MODE"},
+    {"--batch", "NAME"},   {"--format", "FORMAT"},     {"--output", "PATH"},    {"--printer", ""},
+    {"--batting", "MODE"},
     {"--pitching", "MODE"}, {"--sort-memory", "BYTES"}, {"--temp-dir", "DIR"},  {"--quiet", ""},
     {"--progress", ""},    {"--help", ""},             {"-h", ""},              {"--version", ""}};
 
@@ -45,6 +47,35 @@ bool isDisplayOption(const std::string& word) {
     return word.size() >= 3 && word[0] == '/' && (word[1] == 'C' || word[1] == 'c') && word[2] == ':';
 }
 
+ExportFormat formatOf(const CommandLine& line) {
+    const std::string format = line.value("--format").value_or("prn");
+    if (format == "prn") return ExportFormat::prn;
+    if (format == "csv") return ExportFormat::csv;
+    if (format == "json") return ExportFormat::json;
+    if (format == "html") return ExportFormat::html;
+    throw UsageError("--format takes prn, csv, json or html, not '" + format + "'");
+}
+
+// Where the run writes: the report, or an export (the report then made but kept nowhere).
+void setDestination(RunSettings& settings, const CommandLine& line) {
+    const std::optional<std::string> output = line.value("--output");
+    settings.format = formatOf(line);
+    if (settings.format != ExportFormat::prn) {
+        if (line.has("--printer")) throw UsageError("--printer prints the report: it takes no --format but prn");
+        if (settings.format == ExportFormat::csv && output == "-")
+            throw UsageError("--format csv writes three files: --output takes their folder, not -");
+        settings.destination = ReportDestination::none();
+        settings.exportPath = output;
+    } else if (line.has("--printer")) {
+        settings.destination =
+            ReportDestination::printer(printerCommandFromEnvironment(), settings.statsBaseName + ".PRN");
+    } else if (output == "-") {
+        settings.destination = ReportDestination::standardOutput();
+    } else {
+        settings.destination = ReportDestination::file(output.value_or(settings.statsBaseName + ".PRN"));
+    }
+}
+
 // The batch run's settings from the command line; throws UsageError.
 RunSettings batchSettings(const CommandLine& line) {
     for (const std::string& word : line.operands()) {
@@ -56,15 +87,7 @@ RunSettings batchSettings(const CommandLine& line) {
     settings.statsBaseName = deriveStatsBaseName(*line.value("--batch"));
     if (settings.statsBaseName.empty()) throw UsageError("--batch needs the base name of a season");
     settings.tempFolder = line.value("--temp-dir");
-    const std::optional<std::string> output = line.value("--output");
-    if (line.has("--printer")) {
-        settings.destination =
-            ReportDestination::printer(printerCommandFromEnvironment(), settings.statsBaseName + ".PRN");
-    } else if (output == "-") {
-        settings.destination = ReportDestination::standardOutput();
-    } else {
-        settings.destination = ReportDestination::file(output.value_or(settings.statsBaseName + ".PRN"));
-    }
+    setDestination(settings, line);
     const SectionMode batting = sectionMode(line, "--batting");
     const SectionMode pitching = sectionMode(line, "--pitching");
     settings.skipBatting = batting.skip;
@@ -86,7 +109,16 @@ int runBatch(RunSettings& settings, bool showProgress) {
     NoKeyboard keyboard;
     std::string fault;
     try {
-        runReport(settings, display, keyboard);
+        if (settings.format == ExportFormat::prn) {
+            runReport(settings, display, keyboard);
+        } else {
+            for (const std::string& path : exportPaths(settings)) {
+                if (path != "-") checkNotAnInput(path, settings.statsBaseName, "export");
+            }
+            SeasonSummary summary;
+            runReport(settings, display, keyboard, nullptr, &summary);
+            writeSeasonExports(settings, summary);
+        }
     } catch (const FileFault& error) {
         fault = error.what();
     } catch (const std::bad_alloc&) {
@@ -118,8 +150,9 @@ int runSession(const std::vector<std::string>& args, const CommandLine& line) {
 
 std::string usageText() {
     return "Usage: boxtally [NAME] [/C:M]\n"
-           "       boxtally --batch NAME [--output PATH | --printer] [--batting MODE] [--pitching MODE]\n"
-           "                [--sort-memory BYTES] [--temp-dir DIR] [--quiet | --progress]\n"
+           "       boxtally --batch NAME [--format FORMAT] [--output PATH | --printer]\n"
+           "                [--batting MODE] [--pitching MODE] [--sort-memory BYTES] [--temp-dir DIR]\n"
+           "                [--quiet | --progress]\n"
            "       boxtally --help | --version\n"
            "\n"
            "Without --batch: the interactive session in the terminal. NAME fills its file field\n"
@@ -127,7 +160,11 @@ std::string usageText() {
            "\n"
            "  --batch NAME         the statistics files NAME.sts, NAME.stb, NAME.stp (an extension\n"
            "                       typed after NAME is ignored); the report goes to NAME.PRN\n"
-           "  --output PATH        write the report to PATH instead (- for standard output)\n"
+           "  --format FORMAT      prn: the report (the default); csv: NAME-standings.csv,\n"
+           "                       NAME-batting.csv and NAME-pitching.csv in a folder; json: one\n"
+           "                       document, NAME.json; html: one web page, NAME.html\n"
+           "  --output PATH        write the report to PATH instead (- for standard output); for csv\n"
+           "                       the folder of the files; for json and html the file (or -)\n"
            "  --printer            hand the report to the print spooler (BOXTALLY_PRINTER, default\n"
            "                       lp); when the job fails it is kept in NAME.PRN\n"
            "  --batting MODE       full, leaders or none (default full)\n"

@@ -12,12 +12,15 @@ namespace boxtally {
 
 class StatusDisplay;
 class Keyboard;
+struct SeasonSummary;
 
-// Makes the report the settings describe. askSections runs once the standings are
-// made (the session asks its section questions there; it may change the section
-// switches). Throws FileFault, with the earlier report untouched and no temporary file
-// left; an exit signal on the way removes them too.
+// Makes the report the settings describe, and fills the summary (when given) with what
+// it holds, for the exports. askSections runs once the standings are made (the session
+// asks its section questions there; it may change the section switches). Throws
+// FileFault, with the earlier report untouched and no temporary file left; an exit
+// signal on the way removes them too.
 void runReport(RunSettings& settings, StatusDisplay& display, Keyboard& keyboard,
-               const std::function<void(RunSettings&)>& askSections = nullptr);
+               const std::function<void(RunSettings&)>& askSections = nullptr,
+               SeasonSummary* summary = nullptr);
 
 }  // namespace boxtally

@@ -50,18 +50,22 @@ std::int64_t parseSortMemory(const std::string& text, const std::string& what) {
     return std::min(value, largestFigure);
 }
 
-void checkReportIsNotAnInput(const ReportDestination& destination, const std::string& statsBaseName) {
-    // A print job that fails is kept in its file: that too may not replace an input.
-    if (destination.kind == ReportDestination::Kind::standardOutput) return;
-    struct stat report {};
-    if (::stat(pathForNewFile(destination.path).c_str(), &report) != 0) return;
+void checkNotAnInput(const std::string& path, const std::string& statsBaseName, const std::string& what) {
+    struct stat written {};
+    if (::stat(pathForNewFile(path).c_str(), &written) != 0) return;
     for (const char* extension : {".sts", ".stb", ".stp"}) {
         struct stat input {};
-        std::optional<std::string> path = findExisting(statsBaseName + extension);
-        if (path && ::stat(path->c_str(), &input) == 0 && input.st_dev == report.st_dev &&
-            input.st_ino == report.st_ino)
-            throw FileFault::of("The report would overwrite an input file", destination.path);
+        std::optional<std::string> found = findExisting(statsBaseName + extension);
+        if (found && ::stat(found->c_str(), &input) == 0 && input.st_dev == written.st_dev &&
+            input.st_ino == written.st_ino)
+            throw FileFault::of("The " + what + " would overwrite an input file", path);
     }
+}
+
+void checkReportIsNotAnInput(const ReportDestination& destination, const std::string& statsBaseName) {
+    // A print job that fails is kept in its file: that too may not replace an input.
+    if (destination.kind == ReportDestination::Kind::file || destination.kind == ReportDestination::Kind::printer)
+        checkNotAnInput(destination.path, statsBaseName, "report");
 }
 
 std::int64_t defaultSortMemory() {

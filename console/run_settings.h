@@ -11,6 +11,9 @@
 
 namespace boxtally {
 
+// What a batch run writes: the report, or one of the season's exports.
+enum class ExportFormat { prn, csv, json, html };
+
 struct RunSettings {
     std::string statsBaseName;
     ReportDestination destination;
@@ -21,6 +24,10 @@ struct RunSettings {
     std::int64_t sortMemory = 0;
     // Where the sort's private work folder is made; nothing: TMPDIR, else /tmp.
     std::optional<std::string> tempFolder;
+    ExportFormat format = ExportFormat::prn;
+    // Where an export goes: a folder for csv, a file (or "-") for json and html;
+    // nothing: beside the statistics files.
+    std::optional<std::string> exportPath;
     LeaderThresholds thresholds;
 };
 
@@ -43,6 +50,9 @@ std::int64_t parseSortMemory(const std::string& text, const std::string& what);
 // the statistics files, also through a link. Both the session and the batch run call
 // it before the report is created.
 void checkReportIsNotAnInput(const ReportDestination& destination, const std::string& statsBaseName);
+
+// The same for any file the run writes; what: "report" or "export".
+void checkNotAnInput(const std::string& path, const std::string& statsBaseName, const std::string& what);
 
 // The print spooler command: BOXTALLY_PRINTER, or "lp".
 std::string printerCommandFromEnvironment();

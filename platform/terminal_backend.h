@@ -15,12 +15,6 @@
 
 namespace boxtally {
 
-// The character a code page 437 code shows, as Unicode. Every code gives a printable
-// character: 0 a blank, 1 to 31 their PC glyphs, 127 a house, 255 a no-break space.
-char32_t cp437ToUnicode(std::uint8_t code);
-// The code page 437 code of a typed Unicode character, when it has one.
-std::optional<std::uint8_t> unicodeToCp437(char32_t character);
-
 // The terminal cannot be used: no terminal description, or not a terminal at all.
 class TerminalUnavailable : public std::runtime_error {
 public:

@@ -5,6 +5,7 @@
 #include "reports/leader_list.h"
 #include "reports/report_channel.h"
 #include "reports/report_header.h"
+#include "reports/season_summary.h"
 #include "reports/section_walk.h"
 
 namespace boxtally {
@@ -40,15 +41,19 @@ struct BattingLeaders {
 };
 
 void writeCountTable(ReportChannel& report, std::string_view title, const CountLeaders& left,
-                     const CountLeaders& right) {
+                     const CountLeaders& right, SeasonSummary* summary) {
     writeTwoColumnTable(report, title, true, [&](int i) {
         report.writeFormatted(twoCountRow, {left.label(i).text(), left.value(i), right.label(i).text(),
                                             right.value(i)});
     });
+    if (summary != nullptr) {
+        summary->addLeaders(title, TitleHalf::left, left);
+        summary->addLeaders(title, TitleHalf::right, right);
+    }
 }
 
 void writeBattingLeaders(ReportChannel& report, const BattingLeaders& leaders,
-                         const LeaderThresholds& thresholds) {
+                         const LeaderThresholds& thresholds, SeasonSummary* summary) {
     writeSectionHeading(report, "Batting Leaders", 30);
     std::string averageTitle = "Batting Avg (Based on" + thresholds.minAtBatsText +
                                " AB) ====   Runs ============================";
@@ -59,13 +64,19 @@ void writeBattingLeaders(ReportChannel& report, const BattingLeaders& leaders,
                               {leaders.average.label(i).text(), average, leaders.runs.label(i).text(),
                                leaders.runs.value(i)});
     });
+    if (summary != nullptr) {
+        summary->addLeaders(averageTitle, TitleHalf::left, leaders.average, 3, thresholds.minAtBats);
+        summary->addLeaders(averageTitle, TitleHalf::right, leaders.runs);
+    }
     writeCountTable(report, "Hits =============================   Home Runs =======================",
-                    leaders.hits, leaders.homeRuns);
+                    leaders.hits, leaders.homeRuns, summary);
     writeCountTable(report, "Doubles ==========================   Triples =========================",
-                    leaders.doubles, leaders.triples);
+                    leaders.doubles, leaders.triples, summary);
     writeCountTable(report, "RBI ==============================   Walks ===========================",
-                    leaders.runsBattedIn, leaders.walks);
-    writeOneColumnTable(report, "Stolen Bases =====================", leaders.stolenBases);
+                    leaders.runsBattedIn, leaders.walks, summary);
+    constexpr std::string_view stolenBasesTitle = "Stolen Bases =====================";
+    writeOneColumnTable(report, stolenBasesTitle, leaders.stolenBases);
+    if (summary != nullptr) summary->addLeaders(stolenBasesTitle, TitleHalf::left, leaders.stolenBases);
 }
 
 }  // namespace
@@ -76,6 +87,9 @@ void runBattingSection(SectionContext& context, bool individual) {
                                           columnHeader};
     BattingLeaders leaders;
     ReportChannel& report = context.report;
+    SeasonSummary* summary = context.summary;
+    if (summary != nullptr)
+        summary->battingContent = individual ? SectionContent::full : SectionContent::leadersOnly;
     const int minAtBats = context.thresholds.minAtBats;
     walkPlayers<BattingTotals>(context, layout, individual,
                                [](BattingTotals& totals, std::span<const std::uint8_t> record) {
@@ -96,6 +110,7 @@ void runBattingSection(SectionContext& context, bool individual) {
                                    totals[C::runsBattedIn], totals[C::walks], totals[C::strikeOuts],
                                    totals[C::stolenBases], totals[C::caughtStealing], totals[C::errors],
                                    average});
+            if (summary != nullptr) summary->batting.push_back({key, totals, average});
         }
         if (totals[C::atBats] > minAtBats) leaders.average.offerLeader(average, key);
         leaders.runs.offerLeader(totals[C::runs], key);
@@ -107,7 +122,7 @@ void runBattingSection(SectionContext& context, bool individual) {
         leaders.walks.offerLeader(totals[C::walks], key);
         leaders.stolenBases.offerLeader(totals[C::stolenBases], key);
     });
-    writeBattingLeaders(report, leaders, context.thresholds);
+    writeBattingLeaders(report, leaders, context.thresholds, summary);
     report.closeReport();
 }
 

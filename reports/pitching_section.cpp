@@ -3,6 +3,7 @@
 #include "reports/leader_list.h"
 #include "reports/report_channel.h"
 #include "reports/report_header.h"
+#include "reports/season_summary.h"
 #include "reports/section_walk.h"
 
 namespace boxtally {
@@ -59,6 +60,13 @@ struct PitchingLeaders {
     CountLeaders wins, saves, strikeOuts;
 };
 
+PitchingRow pitchingRow(const PlayerKey& key, const PitchingTotals& totals, float innings, float era) {
+    return {.key = key, .inningsWhole = totals.inningsWhole, .inningsThirds = totals.inningsThirds,
+            .wins = totals.wins, .losses = totals.losses, .saves = totals.saves, .runs = totals.runs,
+            .earnedRuns = totals.earnedRuns, .hits = totals.hits, .walks = totals.walks,
+            .strikeOuts = totals.strikeOuts, .innings = innings, .era = era};
+}
+
 // The earned run average as the leader table prints it.
 float printedEra(float era) {
     if (era > 999.0f) return 0.0f;  // an unfilled place still holds the start value
@@ -67,22 +75,31 @@ float printedEra(float era) {
 }
 
 void writePitchingLeaders(ReportChannel& report, const PitchingLeaders& leaders,
-                          const LeaderThresholds& thresholds) {
+                          const LeaderThresholds& thresholds, SeasonSummary* summary) {
     writeSectionHeading(report, "Pitching Leaders", 30);
-    writeTwoColumnTable(report, "Innings ==========================   Wins ============================",
-                        false, [&](int i) {
-                            report.writeFormatted(inningsRow, {leaders.innings.label(i).text(),
-                                                               leaders.innings.value(i),
-                                                               leaders.wins.label(i).text(),
-                                                               leaders.wins.value(i)});
-                        });
+    constexpr std::string_view inningsTitle =
+        "Innings ==========================   Wins ============================";
+    writeTwoColumnTable(report, inningsTitle, false, [&](int i) {
+        report.writeFormatted(inningsRow, {leaders.innings.label(i).text(), leaders.innings.value(i),
+                                           leaders.wins.label(i).text(), leaders.wins.value(i)});
+    });
+    if (summary != nullptr) {
+        summary->addLeaders(inningsTitle, TitleHalf::left, leaders.innings, 1);
+        summary->addLeaders(inningsTitle, TitleHalf::right, leaders.wins);
+    }
     std::string eraTitle = "ERA (Based on" + thresholds.minInningsText +
                            " Inn) ===========   Strike Outs =====================";
     writeTwoColumnTable(report, eraTitle, true, [&](int i) {
         report.writeFormatted(eraRow, {leaders.era.label(i).text(), printedEra(leaders.era.value(i)),
                                        leaders.strikeOuts.label(i).text(), leaders.strikeOuts.value(i)});
     });
-    writeOneColumnTable(report, "Saves ============================", leaders.saves);
+    if (summary != nullptr) {
+        summary->addLeaders(eraTitle, TitleHalf::left, leaders.era, 3, thresholds.minInnings, printedEra);
+        summary->addLeaders(eraTitle, TitleHalf::right, leaders.strikeOuts);
+    }
+    constexpr std::string_view savesTitle = "Saves ============================";
+    writeOneColumnTable(report, savesTitle, leaders.saves);
+    if (summary != nullptr) summary->addLeaders(savesTitle, TitleHalf::left, leaders.saves);
 }
 
 }  // namespace
@@ -93,6 +110,9 @@ void runPitchingSection(SectionContext& context, bool individual) {
                                           columnHeader};
     PitchingLeaders leaders;
     ReportChannel& report = context.report;
+    SeasonSummary* summary = context.summary;
+    if (summary != nullptr)
+        summary->pitchingContent = individual ? SectionContent::full : SectionContent::leadersOnly;
     const int minInnings = context.thresholds.minInnings;
     walkPlayers<PitchingTotals>(context, layout, individual,
                                 [](PitchingTotals& totals, std::span<const std::uint8_t> record) {
@@ -111,6 +131,7 @@ void runPitchingSection(SectionContext& context, bool individual) {
             report.writeFormatted(pitcherLine, {asText(name), totals.wins, totals.losses, totals.saves,
                                                 innings, totals.runs, totals.earnedRuns, totals.hits,
                                                 totals.walks, totals.strikeOuts, era});
+            if (summary != nullptr) summary->pitching.push_back(pitchingRow(key, totals, innings, era));
         }
         if (innings > static_cast<float>(minInnings)) leaders.era.offerLeader(era, key);
         leaders.innings.offerLeader(innings, key);
@@ -118,7 +139,7 @@ void runPitchingSection(SectionContext& context, bool individual) {
         leaders.saves.offerLeader(totals.saves, key);
         leaders.strikeOuts.offerLeader(totals.strikeOuts, key);
     });
-    writePitchingLeaders(report, leaders, context.thresholds);
+    writePitchingLeaders(report, leaders, context.thresholds, summary);
     report.writeLine("");
     report.writeLine("End of Report");
     report.closeReport();

@@ -14,6 +14,7 @@ std::string ReportDestination::displayName() const {
     case Kind::file: return path;
     case Kind::standardOutput: return "standard output";
     case Kind::printer: return "the printer";
+    case Kind::none: return "nowhere";
     }
     return path;
 }

@@ -13,7 +13,8 @@
 namespace boxtally {
 
 struct ReportDestination {
-    enum class Kind { file, standardOutput, printer };
+    // none: the report is made but kept nowhere (a run that writes an export instead).
+    enum class Kind { file, standardOutput, printer, none };
     Kind kind = Kind::file;
     // The report file (Kind::file); for the printer, the file in which the finished
     // report is kept when the print job fails.
@@ -25,6 +26,7 @@ struct ReportDestination {
     static ReportDestination printer(std::string command, std::string keepPath) {
         return {Kind::printer, std::move(keepPath), std::move(command)};
     }
+    static ReportDestination none() { return {Kind::none, {}, {}}; }
     // The name used in messages: the file's path, "standard output" or the printer.
     std::string displayName() const;
 };

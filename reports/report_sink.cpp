@@ -67,6 +67,16 @@ public:
     void abandon() noexcept override {}
 };
 
+// A report kept nowhere.
+class NoSink : public ReportSink {
+public:
+    void open(bool) override {}
+    void write(std::string_view) override {}
+    void close() override {}
+    void finish() override {}
+    void abandon() noexcept override {}
+};
+
 // Copies a whole open file into another; the source is read from its first byte.
 void copyInto(int source, OutputFile& into, const std::string& sourceName) {
     if (::lseek(source, 0, SEEK_SET) != 0) throw FileFault::fromErrno(errno, sourceName);
@@ -254,6 +264,7 @@ std::unique_ptr<ReportSink> makeReportSink(const ReportDestination& destination)
     case ReportDestination::Kind::standardOutput: return std::make_unique<StandardOutputSink>();
     case ReportDestination::Kind::printer:
         return std::make_unique<PrinterSink>(destination.printerCommand, destination.path);
+    case ReportDestination::Kind::none: return std::make_unique<NoSink>();
     }
     return nullptr;
 }

@@ -2,6 +2,7 @@
 // characters and writes text and numeric items into their fields. Appends into the caller's string; no heap use per field.
 #include "reports/report_template.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstddef>
@@ -234,6 +235,19 @@ void formatRealField(float value, int n, int d, bool hasPoint, std::string& out)
     DecimalDigits dec;
     if (value != 0) dec = realDigits(std::fabs(static_cast<double>(value)));
     appendNumber(dec, negative, n, d, hasPoint, out);
+}
+
+std::string formatDecimal(double value, int decimals) {
+    const bool negative = value < 0;
+    DecimalDigits dec;
+    if (value != 0) dec = realDigits(std::fabs(value));
+    // Room for every integer digit, a carry of the rounding and the sign: the field never
+    // overflows, and the blanks in front of the number are dropped.
+    const int width = std::max(dec.exponent + 2, 1) + (negative ? 1 : 0);
+    std::string out;
+    appendNumber(dec, negative, width, decimals, decimals > 0, out);
+    out.erase(0, out.find_first_not_of(' '));
+    return out;
 }
 
 void formatTemplateLine(std::string_view reportTemplate, std::span<const TemplateItem> items,

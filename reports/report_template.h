@@ -20,4 +20,9 @@ void formatTemplateLine(std::string_view reportTemplate, std::span<const Templat
 void formatIntegerField(long long value, int n, int d, bool hasPoint, std::string& out);
 void formatRealField(float value, int n, int d, bool hasPoint, std::string& out);
 
+// A finite number rounded to `decimals` places as a numeric field rounds it, without the
+// field's padding and with a 0 before a point that would start it: the average 5/16 held
+// as a single-precision real is "0.313" where ".###" prints ".313". No point for 0 places.
+std::string formatDecimal(double value, int decimals);
+
 }  // namespace boxtally

@@ -10,6 +10,7 @@ namespace boxtally {
 class ReportChannel;
 class StatusDisplay;
 class Keyboard;
+struct SeasonSummary;
 
 // The leader-table thresholds that the standings set for the later sections.
 struct LeaderThresholds {
@@ -27,6 +28,7 @@ struct SectionContext {
     std::int64_t sortMemory;
     LeaderThresholds thresholds;
     std::string workFolder;  // the run's private folder for the sort's files
+    SeasonSummary* summary = nullptr;  // filled for the exports when given
 };
 
 }  // namespace boxtally

@@ -7,6 +7,7 @@
 #include "platform/record_reader.h"
 #include "reports/report_channel.h"
 #include "reports/report_header.h"
+#include "reports/season_summary.h"
 #include "reports/stat_records.h"
 
 namespace boxtally {
@@ -54,6 +55,8 @@ void addGame(TeamTable& table, const GameRecord& game) {
     second.runs += game.secondRuns;
     second.hits += game.secondHits;
     second.errors += game.secondErrors;
+    first.runsAllowed += game.secondRuns;
+    second.runsAllowed += game.firstRuns;
     // A tie goes to the first team.
     TeamLine& winner = game.firstRuns < game.secondRuns ? second : first;
     TeamLine& loser = game.firstRuns < game.secondRuns ? first : second;
@@ -81,7 +84,8 @@ LeaderThresholds thresholdsFor(std::int64_t maxGamesPlayed) {
     return {atBats, innings, thresholdText(atBats), thresholdText(innings)};
 }
 
-LeaderThresholds runStandingsSection(const std::string& statsBaseName, ReportChannel& report) {
+LeaderThresholds runStandingsSection(const std::string& statsBaseName, ReportChannel& report,
+                                     SeasonSummary* summary) {
     TeamTable table;
     {
         RecordReader games(statsBaseName + ".sts", gameRecordLength);
@@ -106,12 +110,15 @@ LeaderThresholds runStandingsSection(const std::string& statsBaseName, ReportCha
                      [](const TeamLine* a, const TeamLine* b) { return a->pct > b->pct; });
 
     report.createReport();
-    writeReportHeader(report, statsBaseName, readClock());
+    const ClockReading clock = readClock();
+    writeReportHeader(report, statsBaseName, clock);
+    if (summary != nullptr) summary->clock = clock;
     report.writeLine(columnHeader);
     for (const TeamLine* team : order) {
         report.writeFormatted(team->pct > 0.9999f ? lineAboveOne : lineUpToOne,
                               {asText(team->teamName), team->wins, team->losses, team->pct,
                                team->runs, team->hits, team->errors});
+        if (summary != nullptr) summary->standings.push_back(*team);
     }
     report.closeReport();
     return thresholdsFor(maxGamesPlayed);

@@ -243,7 +243,7 @@ TEST(BatchUsage, HelpAndVersion) {
     EXPECT_EQ(version.out, "boxtally 2.0\n");
     CommandResult help = runCommand(quoted(boxtallyBinary()) + " --help", folder.path());
     EXPECT_EQ(help.status, 0);
-    EXPECT_NE(help.out.find("boxtally --batch NAME [--output PATH | --printer]"), std::string::npos);
+    EXPECT_NE(help.out.find("boxtally --batch NAME [--format FORMAT] [--output PATH | --printer]"), std::string::npos);
     EXPECT_EQ(runCommand(quoted(boxtallyBinary()) + " --version --batch x", folder.path()).out, "boxtally 2.0\n");
 }
 

@@ -192,6 +192,37 @@ INSTANTIATE_TEST_SUITE_P(ReportTemplateTable, ReportTemplateNumber, ::testing::V
                              return "case" + std::to_string(paramInfo.index);
                          });
 
+TEST(ReportTemplateDecimal, WritesWhatTheFieldWritesWithoutPaddingAndWithALeadingZero) {
+    for (const NumberCase& c : numberCases) {
+        const auto* real = std::get_if<float>(&c.value);
+        const std::size_t point = c.field.find('.');
+        const std::string written = spaces(c.written);
+        if (real == nullptr || point == std::string_view::npos || written.find('%') != std::string::npos)
+            continue;
+        std::string expected = written.substr(written.find_first_not_of(' '));
+        const std::size_t bare = expected.find('.');
+        if (bare == 0 || (bare == 1 && expected[0] == '-')) expected.insert(bare, "0");
+        if (expected.back() == '.') expected.pop_back();
+        const int decimals = static_cast<int>(c.field.size() - point - 1);
+        EXPECT_EQ(formatDecimal(static_cast<double>(*real), decimals), expected) << describe(c.value);
+    }
+    struct Case {
+        double value;
+        int decimals;
+        std::string_view written;
+    };
+    const Case cases[] = {
+        {2.675, 2, "2.68"},  // 2.67499999999999982... is 2.675000000000000 at 16 digits
+        {9.9996, 3, "10.000"},
+        {0.00001, 3, "0.000"},
+        {-0.0002, 3, "-0.000"},
+        {12345.0, 0, "12345"},
+        {4.5, 0, "5"},
+        {1.0 / 3.0 + 0.5, 3, "0.833"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(formatDecimal(c.value, c.decimals), c.written) << c.value;
+}
+
 TEST(ReportTemplateNumberFit, LineKeepsTheTemplateWidthUnlessANumberOverflows) {
     // Every value from 0 to 9999 fits "####"; every one from -999 to -1 too.
     std::string out;

@@ -4,9 +4,10 @@
 # under CTest, whose summary closes the output.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-# The unit and end-to-end tests, the fuzzers, the manual page, completion and package checks.
-bash tools/install-deps.sh libgtest-dev googletest tmux clang libclang-rt-14-dev \
-    man-db bash-completion dpkg-dev
+# The unit and end-to-end tests, the fuzzers, the manual page, completion, package and
+# browser checks.
+bash tools/install-deps.sh libgtest-dev googletest nlohmann-json3-dev tmux clang libclang-rt-14-dev \
+    man-db bash-completion dpkg-dev chromium
 jobs=$(nproc)
 
 bash tools/fuzz.sh
