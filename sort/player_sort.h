@@ -1,8 +1,15 @@
 // The sort of a statistics file by player, doing only the work the report needs. Its
-// plan: size the passes from the memory figure; for each pass, read its records and sum
-// them per player (the pass's table of distinct players), then put that table in key
-// order; with several passes, keep each pass's table in the work file and merge the
-// tables in key order. The screen lines say what is being done as it is done.
+// plan: size the passes from the memory figure; for each pass, read its records and add
+// each to its player's totals, then put the players the pass brought in key order; with
+// several passes, merge what the passes left into the players of the whole file. The
+// screen lines say what is being done as it is done.
+//
+// The players of the passes are kept in memory while they are no more than the records
+// the sort's buffer holds (and at least a few megabytes' worth); beyond that they are
+// written to the work file as a run in key order and the next passes start afresh. So
+// what the sort holds stays within the buffer the memory figure gives for any season,
+// also one where every record is a different player, and a league's players are found
+// again pass after pass in memory, whatever the number of passes.
 //
 // Players come in the order of their keys' bytes, and among equal keys the pass that
 // met them first comes first: the order in which the report has always listed them.
@@ -21,6 +28,7 @@
 #include "platform/record_reader.h"
 #include "platform/status_display.h"
 #include "platform/work_file.h"
+#include "sort/cut_placement.h"
 #include "sort/cut_record.h"
 #include "sort/pass_plan.h"
 #include "sort/player_table.h"
@@ -34,12 +42,12 @@ struct PlayerSortRequest {
     std::size_t recordLength = 0;
     std::size_t keyOffset = 4;  // of the 28-byte key within a record
     std::int64_t memoryFigure = 0;
-    std::string workFolder;  // where the passes are kept when there are several
+    std::string workFolder;  // where players that do not fit in memory are kept
 };
 
 // Add(Totals&, std::span<const std::uint8_t> record) adds one record (the missing bytes
 // of a short last record are zeros); Combine(Totals& into, const Totals& more) adds the
-// totals of the same player from another pass.
+// totals of the same player from another run.
 template <typename Totals, typename Add, typename Combine>
 class PlayerSort {
 public:
@@ -55,47 +63,62 @@ public:
         plan_ = PassPlan::of(data_.recordCount(), request_.memoryFigure);
         plan_.show(display_);
         cut_ = cutRecordOf(data_, request_.keyOffset);
+        // As many players as the buffer has record slots, and at least a few megabytes' worth.
+        capacity_ = std::max<std::uint64_t>(plan_.bufferRecords, minimumMemory / PlayerTable<Totals>::bytesPerPlayer);
         display_.printLine("Buffer created OK");
         display_.printLine("Index created OK");
+        for (std::uint64_t p = 1; p <= plan_.passCount; ++p) sortPass(p);
         if (plan_.passCount == 1) {
-            std::vector<Entry> players = sortPass(1);
             display_.printLine("");
             display_.printLine("Erasing the work arrays...");
-            return SortedPlayers<Totals>(std::move(players));
+            return SortedPlayers<Totals>(std::move(table_.entries()), std::move(order_));
         }
-        WorkFile passes(request_.workFolder, "$$PASS");
-        std::vector<Run> runs;
-        for (std::uint64_t p = 1; p <= plan_.passCount; ++p) runs.push_back(keepRun(passes, sortPass(p)));
-        SortedPlayers<Totals> players = merge(passes, runs);
+        SortedPlayers<Totals> players = merge();
         display_.printLine("");
         display_.printLine("Deleting the pass files...");
-        passes.discard();
+        if (passes_) passes_->discard();
         display_.printLine("Erasing the work arrays...");
         return players;
     }
 
 private:
-    // Loads pass p (its records summed per player) and puts its players in key order.
-    std::vector<Entry> sortPass(std::uint64_t p) {
+    // What the sort holds in memory at the least, whatever the memory figure: a few
+    // megabytes, next to the megabytes the program itself takes.
+    static constexpr std::uint64_t minimumMemory = std::uint64_t{4} << 20;
+
+    // The memory for the blocks of the runs read back: the sort's buffer, or the minimum.
+    std::uint64_t memoryBytes() const {
+        return std::max<std::uint64_t>(static_cast<std::uint64_t>(std::max<std::int64_t>(plan_.bufferSize, 0)),
+                                       minimumMemory);
+    }
+
+    // Loads pass p (its records added to their players) and puts its new players in key
+    // order. The pass that ends with a cut record keeps its players apart when there are
+    // other passes: that record's place is a matter of its own pass.
+    void sortPass(std::uint64_t p) {
         const std::uint64_t first = plan_.firstRecordOf(p);
         const std::uint64_t count = plan_.recordsIn(p);
         const bool holdsCut = cut_ && first + count - 1 == cut_->number;
+        const bool apart = holdsCut && plan_.passCount > 1;
+        PlayerTable<Totals>& table = apart ? cutPass_ : table_;
+        std::vector<std::uint32_t>& order = apart ? cutPassOrder_ : order_;
         display_.printLine("Records this pass  :" + consoleNumber(static_cast<long long>(count)));
         display_.printLine("Loading pass number:" + consoleNumber(static_cast<long long>(p)));
-        table_.clear();
-        tally(first, holdsCut ? count - 1 : count);
+        tally(table, first, holdsCut ? count - 1 : count);
         display_.printLine("Sorting pass number:" + consoleNumber(static_cast<long long>(p)));
-        std::vector<Entry> players;
-        players.reserve(table_.size() + (holdsCut ? 1 : 0));
-        for (std::uint32_t number : table_.keyOrder()) players.push_back(table_[number]);
-        if (holdsCut) placeCutRecord(players, first, count);
-        return players;
+        orderNewPlayers(table, order);
+        if (holdsCut) {
+            CutPlacement<Totals, Add, Combine>(table.entries(), order, data_, request_.keyOffset, add_, combine_)
+                .place(*cut_, first, count);
+        } else if (table_.size() > capacity_) {
+            keepRun();
+        }
     }
 
     // Adds records first .. first + count - 1 to the table. The keys of a block are
     // hashed first, so that each record's slot is asked for a few records ahead: with
     // many players the table is out of the caches.
-    void tally(std::uint64_t first, std::uint64_t count) {
+    void tally(PlayerTable<Totals>& table, std::uint64_t first, std::uint64_t count) {
         const std::size_t length = request_.recordLength;
         const std::size_t keyOffset = request_.keyOffset;
         data_.read(first, count, [&](std::span<const std::uint8_t> block) {
@@ -105,134 +128,105 @@ private:
             for (std::size_t i = 0; i < records; ++i)
                 hashes_[i] = KeyWords::from(block.data() + i * length + keyOffset).hash();
             for (std::size_t i = 0; i < records; ++i) {
-                if (i + ahead < records) table_.prefetch(hashes_[i + ahead]);
+                if (i + ahead < records) table.prefetch(hashes_[i + ahead]);
                 const std::uint8_t* record = block.data() + i * length;
-                Entry& entry = table_.entryFor(KeyWords::from(record + keyOffset), hashes_[i]);
+                Entry& entry = table.entryFor(KeyWords::from(record + keyOffset), hashes_[i]);
                 ++entry.records;
                 add_(entry.totals, std::span<const std::uint8_t>(record, length));
             }
         });
     }
 
-    // The cut last record joins its pass's players where the pass quicksort puts it:
-    // at its blank-padded key's place, splitting the players of that very key, if any,
-    // where the quicksort's partitioning leaves it among their records.
-    void placeCutRecord(std::vector<Entry>& players, std::uint64_t first, std::uint64_t count) {
-        Entry cut{cut_->mergeKey, 1};
-        data_.read(cut_->number, 1, [&](std::span<const std::uint8_t> record) { add_(cut.totals, record); });
-        const KeyOrder sortKey = KeyOrder::of(cut_->sortKey);
-        auto place = std::lower_bound(players.begin(), players.end(), sortKey,
-                                      [](const Entry& e, const KeyOrder& k) { return KeyOrder::of(e.key) < k; });
-        if (place == players.end() || !(place->key == cut_->sortKey)) {
-            players.insert(place, cut);
-        } else {
-            auto [before, after] = splitAround(players, static_cast<std::size_t>(place - players.begin()), first, count);
-            std::vector<Entry> pieces;
-            if (before.records > 0) pieces.push_back(before);
-            pieces.push_back(cut);
-            if (after.records > 0) pieces.push_back(after);
-            place = players.erase(place);
-            players.insert(place, pieces.begin(), pieces.end());
-        }
-        coalesce(players);
+    // The players the table took since the last time join the order, in key order.
+    static void orderNewPlayers(const PlayerTable<Totals>& table, std::vector<std::uint32_t>& order) {
+        if (table.size() == order.size()) return;
+        std::vector<std::uint32_t> added = table.keyOrderFrom(order.size());
+        const std::size_t known = order.size();
+        order.insert(order.end(), added.begin(), added.end());
+        std::inplace_merge(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(known), order.end(),
+                           [&table](std::uint32_t a, std::uint32_t b) {
+                               return KeyOrder::of(table[a].key) < KeyOrder::of(table[b].key);
+                           });
     }
 
-    // The records of the key at players[at] before and after the cut record in the
-    // order of the pass quicksort: the pass is read again, twice (its ranks, then its
-    // records), which only a file cut inside a key that other records share asks for.
-    std::pair<Entry, Entry> splitAround(const std::vector<Entry>& players, std::size_t at, std::uint64_t first,
-                                        std::uint64_t count) {
-        std::vector<std::uint32_t> ranks;
-        ranks.reserve(static_cast<std::size_t>(count));
-        eachRecordKey(first, count - 1, [&](const KeyWords& key) { ranks.push_back(rankOf(players, key)); });
-        ranks.push_back(static_cast<std::uint32_t>(at));
-        const std::vector<std::uint32_t> order = quicksortOrder(ranks);
-        std::vector<std::uint32_t> positionOf(order.size());
-        for (std::uint32_t k = 0; k < order.size(); ++k) positionOf[order[k]] = k;
-        const std::uint32_t cutPosition = positionOf.back();
-        Entry before{players[at].key}, after{players[at].key};
-        std::uint64_t slot = 0;
-        data_.read(first, count - 1, [&](std::span<const std::uint8_t> block) {
-            for (std::size_t i = 0; i < block.size(); i += request_.recordLength, ++slot) {
-                const std::uint8_t* record = block.data() + i;
-                if (!(KeyWords::from(record + request_.keyOffset) == players[at].key)) continue;
-                Entry& side = positionOf[slot] < cutPosition ? before : after;
-                ++side.records;
-                add_(side.totals, std::span<const std::uint8_t>(record, request_.recordLength));
-            }
-        });
-        return {before, after};
-    }
-
-    template <typename Visit>
-    void eachRecordKey(std::uint64_t first, std::uint64_t count, Visit visit) {
-        data_.read(first, count, [&](std::span<const std::uint8_t> block) {
-            for (std::size_t i = 0; i < block.size(); i += request_.recordLength)
-                visit(KeyWords::from(block.data() + i + request_.keyOffset));
-        });
-    }
-
-    static std::uint32_t rankOf(const std::vector<Entry>& players, const KeyWords& key) {
-        const KeyOrder order = KeyOrder::of(key);
-        auto found = std::lower_bound(players.begin(), players.end(), order,
-                                      [](const Entry& e, const KeyOrder& k) { return KeyOrder::of(e.key) < k; });
-        return static_cast<std::uint32_t>(found - players.begin());
-    }
-
-    // Neighbours of one key are one player (the cut record can meet one so).
-    void coalesce(std::vector<Entry>& players) {
-        std::size_t kept = 0;
-        for (std::size_t i = 0; i < players.size(); ++i) {
-            if (kept > 0 && players[kept - 1].key == players[i].key) {
-                combine_(players[kept - 1].totals, players[i].totals);
-                players[kept - 1].records += players[i].records;
-            } else {
-                players[kept++] = players[i];
-            }
-        }
-        players.resize(kept);
-    }
-
-    Run keepRun(WorkFile& passes, const std::vector<Entry>& players) {
+    // The players in memory go to the work file as a run; the next passes start afresh.
+    void keepRun() {
         using Codec = EntryCodec<Totals>;
-        Run run{passes.size(), players.size()};
+        if (!passes_) passes_ = std::make_unique<WorkFile>(request_.workFolder, "$$PASS");
+        runs_.push_back({passes_->size(), order_.size()});
         std::uint8_t bytes[Codec::size];
-        for (const Entry& player : players) {
-            Codec::put(player, bytes);
-            passes.append(bytes, Codec::size);
+        for (std::uint32_t number : order_) {
+            Codec::put(table_[number], bytes);
+            passes_->append(bytes, Codec::size);
         }
-        return run;
+        table_.clear();
+        order_.clear();
     }
 
-    // Merges the passes' players into a work file of their own, with the merge lines
-    // and the progress bar over the records merged.
-    SortedPlayers<Totals> merge(WorkFile& passes, const std::vector<Run>& runs) {
+    // The runs in the work file, then the players in memory, then those of the pass of the
+    // cut record: in the order of their passes.
+    std::vector<std::unique_ptr<RunSource<Totals>>> mergeSources() {
         using Codec = EntryCodec<Totals>;
+        std::vector<std::unique_ptr<RunSource<Totals>>> sources;
+        const std::size_t blockEntries =
+            static_cast<std::size_t>(memoryBytes() / (std::max<std::size_t>(runs_.size(), 1) * Codec::size));
+        for (const KeptRun& run : runs_)
+            sources.push_back(std::make_unique<FileRun<Totals>>(*passes_, run.offset, run.count, blockEntries));
+        sources.push_back(std::make_unique<MemoryRun<Totals>>(table_.entries(), order_));
+        sources.push_back(std::make_unique<MemoryRun<Totals>>(cutPass_.entries(), cutPassOrder_));
+        return sources;
+    }
+
+    // Merges what the passes left, with the merge lines and the progress bar over the
+    // records merged. The players stay in memory when they all were there.
+    SortedPlayers<Totals> merge() {
         display_.printLine("Merging multiple passes...");
-        auto merged = std::make_unique<WorkFile>(request_.workFolder, "index");
+        const std::vector<std::unique_ptr<RunSource<Totals>>> sources = mergeSources();
         display_.printLine("Opening all the pass files...");
         display_.printLine("Please Wait...");
         display_.printLine("Merging Final Index File - ");
         display_.printLine(consoleNumber(static_cast<long long>(plan_.recordCount)) + " records to write.");
         display_.startProgress();
-        std::uint64_t players = 0, done = 0;
+        std::uint64_t done = 0;
+        auto progress = [&](std::uint64_t records) {
+            showProgress(done, done + records);
+            done += records;
+        };
+        std::optional<SortedPlayers<Totals>> players;
+        if (!passes_ && cutPass_.size() == 0) {
+            // One run in memory: merged as it stands.
+            mergeRuns<Totals>(sources, combine_, [](const Entry&) {}, progress);
+            players.emplace(std::move(table_.entries()), std::move(order_));
+        } else if (!passes_) {
+            std::vector<Entry> merged;
+            mergeRuns<Totals>(sources, combine_, [&](const Entry& player) { merged.push_back(player); }, progress);
+            std::vector<std::uint32_t> order(merged.size());
+            for (std::uint32_t n = 0; n < order.size(); ++n) order[n] = n;
+            players.emplace(std::move(merged), std::move(order));
+        } else {
+            players.emplace(mergeToFile(sources, progress));
+        }
+        display_.endProgress();
+        return std::move(*players);
+    }
+
+    template <typename Progress>
+    SortedPlayers<Totals> mergeToFile(const std::vector<std::unique_ptr<RunSource<Totals>>>& sources,
+                                      Progress& progress) {
+        using Codec = EntryCodec<Totals>;
+        auto merged = std::make_unique<WorkFile>(request_.workFolder, "index");
+        std::uint64_t count = 0;
         std::uint8_t bytes[Codec::size];
-        // The runs' blocks share the sort's buffer, and at least a few megabytes.
-        const std::uint64_t blockBytes = std::max<std::int64_t>(plan_.bufferSize, std::int64_t{4} << 20);
         mergeRuns<Totals>(
-            passes, runs, blockBytes, combine_,
+            sources, combine_,
             [&](const Entry& player) {
                 Codec::put(player, bytes);
                 merged->append(bytes, Codec::size);
-                ++players;
+                ++count;
             },
-            [&](std::uint64_t records) {
-                showProgress(done, done + records);
-                done += records;
-            });
+            progress);
         merged->flush();
-        display_.endProgress();
-        return SortedPlayers<Totals>(std::move(merged), players);
+        return SortedPlayers<Totals>(std::move(merged), count);
     }
 
     // The bar and percentage at every 256th record merged and at the last one.
@@ -251,6 +245,10 @@ private:
         display_.showProgress(static_cast<int>(bar), static_cast<int>(percent));
     }
 
+    struct KeptRun {
+        std::uint64_t offset, count;
+    };
+
     PlayerSortRequest request_;
     Add add_;
     Combine combine_;
@@ -258,7 +256,13 @@ private:
     RecordReader data_;
     PassPlan plan_;
     std::optional<CutRecord> cut_;
+    std::uint64_t capacity_ = 0;  // players held in memory at most
     PlayerTable<Totals> table_;
+    std::vector<std::uint32_t> order_;  // the table's players in key order
+    PlayerTable<Totals> cutPass_;       // the players of the cut record's pass, when apart
+    std::vector<std::uint32_t> cutPassOrder_;
+    std::unique_ptr<WorkFile> passes_;  // the runs that did not fit in memory
+    std::vector<KeptRun> runs_;
     std::vector<std::uint32_t> hashes_;
 };
 

@@ -43,12 +43,15 @@ public:
 
     std::size_t size() const { return entries_.size(); }
     const Entry& operator[](std::size_t number) const { return entries_[number]; }
+    std::vector<Entry>& entries() { return entries_; }
+    const std::vector<Entry>& entries() const { return entries_; }
 
-    // The numbers of the entries in ascending order of their keys' bytes.
-    std::vector<std::uint32_t> keyOrder() const {
-        std::vector<std::pair<KeyOrder, std::uint32_t>> ordered(entries_.size());
-        for (std::uint32_t number = 0; number < ordered.size(); ++number)
-            ordered[number] = {KeyOrder::of(entries_[number].key), number};
+    // The numbers of entries first .. size() - 1 in ascending order of their keys' bytes.
+    std::vector<std::uint32_t> keyOrderFrom(std::size_t first) const {
+        std::vector<std::pair<KeyOrder, std::uint32_t>> ordered;
+        ordered.reserve(entries_.size() - first);
+        for (std::size_t number = first; number < entries_.size(); ++number)
+            ordered.emplace_back(KeyOrder::of(entries_[number].key), static_cast<std::uint32_t>(number));
         std::sort(ordered.begin(), ordered.end(),
                   [](const auto& a, const auto& b) { return a.first < b.first; });
         std::vector<std::uint32_t> numbers(ordered.size());
@@ -56,11 +59,15 @@ public:
         return numbers;
     }
 
-    // Empty again, keeping its room for the next pass.
+    // Empty again, keeping its room.
     void clear() {
         entries_.clear();
         std::fill(slots_.begin(), slots_.end(), Slot{});
     }
+
+    // Bytes the table takes for each player it holds (entry, slots at half load, place in
+    // an order), to size it within a memory budget.
+    static constexpr std::size_t bytesPerPlayer = sizeof(Entry) + 2 * sizeof(std::uint64_t) + sizeof(std::uint32_t);
 
 private:
     // Room for a league's players without growing (about 1,200 a file).

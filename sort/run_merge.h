@@ -1,12 +1,14 @@
-// The merge of the passes: each pass leaves its players in key order (a run) in the work
-// file; the merge takes them in key order over all the runs, the lower-numbered pass
-// first among equal keys, and combines the entries of one key into one player.
+// The merge of the passes' players: runs of players in key order (kept in the work file
+// when memory ran short, or in memory) taken in key order over all the runs, the
+// earlier run first among equal keys, the entries of one key combined into one player.
 #pragma once
 
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <optional>
+#include <span>
 #include <type_traits>
 #include <vector>
 
@@ -36,53 +38,79 @@ struct EntryCodec {
     }
 };
 
-struct Run {
-    std::uint64_t offset = 0;  // of its first entry in the work file
-    std::uint64_t count = 0;   // entries
+// One run of players in key order, read front to back.
+template <typename Totals>
+class RunSource {
+public:
+    virtual ~RunSource() = default;
+    // The player in hand; nothing once the run is used up.
+    virtual const PlayerEntry<Totals>* head() = 0;
+    virtual void next() = 0;
 };
 
-// One run's unread part and the block of it in memory.
-class RunCursor {
+// A run in memory: entries in the given order.
+template <typename Totals>
+class MemoryRun : public RunSource<Totals> {
 public:
-    RunCursor(const Run& run, std::size_t entrySize, std::size_t blockEntries)
-        : run_(run), entrySize_(entrySize), block_(blockEntries * entrySize) {}
-
-    // The entry in hand; false once the run is used up.
-    bool load(WorkFile& file) {
-        if (position_ < filled_) return true;
-        if (read_ == run_.count) return false;
-        const std::uint64_t take = std::min<std::uint64_t>(run_.count - read_, block_.size() / entrySize_);
-        file.readAt(run_.offset + read_ * entrySize_, block_.data(), static_cast<std::size_t>(take * entrySize_));
-        read_ += take;
-        position_ = 0;
-        filled_ = static_cast<std::size_t>(take);
-        return true;
+    MemoryRun(const std::vector<PlayerEntry<Totals>>& entries, const std::vector<std::uint32_t>& order)
+        : entries_(entries), order_(order) {}
+    const PlayerEntry<Totals>* head() override {
+        return position_ < order_.size() ? &entries_[order_[position_]] : nullptr;
     }
-    const std::uint8_t* head() const { return block_.data() + position_ * entrySize_; }
-    void next() { ++position_; }
+    void next() override { ++position_; }
 
 private:
-    Run run_;
-    std::size_t entrySize_;
+    const std::vector<PlayerEntry<Totals>>& entries_;
+    const std::vector<std::uint32_t>& order_;
+    std::size_t position_ = 0;
+};
+
+// A run kept in the work file: `count` entries from byte `offset`, read a block at a time.
+template <typename Totals>
+class FileRun : public RunSource<Totals> {
+public:
+    using Codec = EntryCodec<Totals>;
+
+    FileRun(WorkFile& file, std::uint64_t offset, std::uint64_t count, std::size_t blockEntries)
+        : file_(file), offset_(offset), count_(count), block_(std::max<std::size_t>(blockEntries, 1) * Codec::size) {}
+    const PlayerEntry<Totals>* head() override {
+        if (position_ == filled_) {
+            if (read_ == count_) return nullptr;
+            const std::uint64_t take = std::min<std::uint64_t>(count_ - read_, block_.size() / Codec::size);
+            file_.readAt(offset_ + read_ * Codec::size, block_.data(), static_cast<std::size_t>(take * Codec::size));
+            read_ += take;
+            position_ = 0;
+            filled_ = static_cast<std::size_t>(take);
+            loaded_ = false;
+        }
+        if (!loaded_) {
+            entry_ = Codec::get(block_.data() + position_ * Codec::size);
+            loaded_ = true;
+        }
+        return &entry_;
+    }
+    void next() override {
+        ++position_;
+        loaded_ = false;
+    }
+
+private:
+    WorkFile& file_;
+    std::uint64_t offset_, count_;
     std::vector<std::uint8_t> block_;
     std::uint64_t read_ = 0;  // entries read into blocks so far
     std::size_t position_ = 0;
     std::size_t filled_ = 0;
+    PlayerEntry<Totals> entry_{};
+    bool loaded_ = false;
 };
 
-// Calls emit(entry) for each player in key order, progress(records) after each entry
-// taken from a run. blockBytes: the memory for the runs' blocks, shared among them.
+// Calls emit(player) for each player in key order, progress(records) after each entry
+// taken from a run.
 template <typename Totals, typename Combine, typename Emit, typename Progress>
-void mergeRuns(WorkFile& file, const std::vector<Run>& runs, std::uint64_t blockBytes, Combine combine,
-               Emit emit, Progress progress) {
-    using Codec = EntryCodec<Totals>;
-    const std::size_t blockEntries =
-        static_cast<std::size_t>(std::max<std::uint64_t>(blockBytes / (runs.size() * Codec::size), 1));
-    std::vector<RunCursor> cursors;
-    cursors.reserve(runs.size());
-    for (const Run& run : runs) cursors.emplace_back(run, Codec::size, blockEntries);
-
-    // A min-heap on (head key, pass number).
+void mergeRuns(const std::vector<std::unique_ptr<RunSource<Totals>>>& runs, Combine combine, Emit emit,
+               Progress progress) {
+    // A min-heap on (head key, run number).
     struct Head {
         KeyOrder key;
         std::uint32_t run;
@@ -91,17 +119,16 @@ void mergeRuns(WorkFile& file, const std::vector<Run>& runs, std::uint64_t block
         return b.key < a.key || (a.key == b.key && a.run > b.run);
     };
     std::vector<Head> heap;
-    for (std::uint32_t r = 0; r < cursors.size(); ++r) {
-        if (cursors[r].load(file)) heap.push_back({KeyOrder::of(cursors[r].head()), r});
+    for (std::uint32_t r = 0; r < runs.size(); ++r) {
+        if (const PlayerEntry<Totals>* entry = runs[r]->head()) heap.push_back({KeyOrder::of(entry->key), r});
     }
     std::make_heap(heap.begin(), heap.end(), later);
-
     std::optional<PlayerEntry<Totals>> player;
     while (!heap.empty()) {
         std::pop_heap(heap.begin(), heap.end(), later);
         const std::uint32_t r = heap.back().run;
         heap.pop_back();
-        PlayerEntry<Totals> entry = Codec::get(cursors[r].head());
+        const PlayerEntry<Totals>& entry = *runs[r]->head();
         if (player && player->key == entry.key) {
             combine(player->totals, entry.totals);
             player->records += entry.records;
@@ -110,9 +137,9 @@ void mergeRuns(WorkFile& file, const std::vector<Run>& runs, std::uint64_t block
             player = entry;
         }
         progress(entry.records);
-        cursors[r].next();
-        if (cursors[r].load(file)) {
-            heap.push_back({KeyOrder::of(cursors[r].head()), r});
+        runs[r]->next();
+        if (const PlayerEntry<Totals>* following = runs[r]->head()) {
+            heap.push_back({KeyOrder::of(following->key), r});
             std::push_heap(heap.begin(), heap.end(), later);
         }
     }

@@ -1,6 +1,7 @@
 // What the sort leaves its caller: the players of a statistics file in key order, each
-// with the number of its records and their totals. After one pass they are in memory;
-// after a merge they are in a work file, read back a block at a time.
+// with the number of its records and their totals. They are in memory (the entries and
+// their order), or, when they did not fit in the sort's memory, in a work file read
+// back a block at a time.
 #pragma once
 
 #include <algorithm>
@@ -18,15 +19,16 @@ class SortedPlayers {
 public:
     using Entry = PlayerEntry<Totals>;
 
-    explicit SortedPlayers(std::vector<Entry> players) : inMemory_(std::move(players)) {}
-    SortedPlayers(std::unique_ptr<WorkFile> merged, std::uint64_t count)
-        : merged_(std::move(merged)), count_(count), block_(blockEntries * Codec::size) {}
+    SortedPlayers(std::vector<Entry> entries, std::vector<std::uint32_t> order)
+        : entries_(std::move(entries)), order_(std::move(order)) {}
+    SortedPlayers(std::unique_ptr<WorkFile> file, std::uint64_t count)
+        : file_(std::move(file)), count_(count), block_(blockEntries * Codec::size) {}
 
     // The next player; false once every player has been given.
     bool next(Entry& player) {
-        if (!merged_) {
-            if (given_ == inMemory_.size()) return false;
-            player = inMemory_[given_++];
+        if (!file_) {
+            if (given_ == order_.size()) return false;
+            player = entries_[order_[given_++]];
             return true;
         }
         if (given_ == count_) return false;
@@ -42,12 +44,13 @@ private:
 
     void refill() {
         filled_ = static_cast<std::size_t>(std::min<std::uint64_t>(count_ - given_, blockEntries));
-        merged_->readAt(given_ * Codec::size, block_.data(), filled_ * Codec::size);
+        file_->readAt(given_ * Codec::size, block_.data(), filled_ * Codec::size);
         position_ = 0;
     }
 
-    std::vector<Entry> inMemory_;
-    std::unique_ptr<WorkFile> merged_;
+    std::vector<Entry> entries_;
+    std::vector<std::uint32_t> order_;
+    std::unique_ptr<WorkFile> file_;
     std::uint64_t count_ = 0;
     std::vector<std::uint8_t> block_;
     std::uint64_t given_ = 0;

@@ -27,13 +27,18 @@ std::int64_t memoryFor(std::int64_t bufferRecords) { return sortMemoryReserve + 
 
 // Totals of the test: the int16 at byte 32 and the one at byte 34, summed.
 using Totals = std::array<long long, 2>;
+// The same with room for more: so large that a few thousand players fill the sort's
+// minimum memory, and the players that do not fit go to the work file.
+using WideTotals = std::array<long long, 600>;
 
-void addRecord(Totals& totals, std::span<const std::uint8_t> record) {
+template <typename Sums>
+void addRecord(Sums& totals, std::span<const std::uint8_t> record) {
     for (std::size_t i = 0; i < 2; ++i)
         totals[i] += static_cast<std::int16_t>(record[32 + 2 * i] | record[33 + 2 * i] << 8);
 }
 
-void combine(Totals& into, const Totals& more) {
+template <typename Sums>
+void combine(Sums& into, const Sums& more) {
     into[0] += more[0];
     into[1] += more[1];
 }
@@ -62,22 +67,24 @@ void PrintTo(const Player& p, std::ostream* out) {
 }
 
 // Sorts TEAM.stb of the current folder; the players in order.
+template <typename Sums = Totals>
 std::vector<Player> sortFile(std::int64_t memory, StatusDisplay& display) {
     const PlayerSortRequest request{"TEAM.stb", recordLength, keyOffset, memory, "."};
-    SortedPlayers<Totals> sorted = sortPlayers<Totals>(request, addRecord, combine, display);
+    SortedPlayers<Sums> sorted = sortPlayers<Sums>(request, addRecord<Sums>, combine<Sums>, display);
     std::vector<Player> players;
-    PlayerEntry<Totals> entry;
+    PlayerEntry<Sums> entry;
     while (sorted.next(entry)) {
         std::string key(sortKeyLength, '\0');
         entry.key.copyTo(reinterpret_cast<std::uint8_t*>(key.data()));
-        players.push_back({key, entry.records, entry.totals});
+        players.push_back({key, entry.records, {entry.totals[0], entry.totals[1]}});
     }
     return players;
 }
 
+template <typename Sums = Totals>
 std::vector<Player> sortFile(std::int64_t memory) {
     SilentStatusDisplay display;
-    return sortFile(memory, display);
+    return sortFile<Sums>(memory, display);
 }
 
 // The records grouped by their key's bytes, in the order of those bytes.
@@ -87,7 +94,7 @@ std::vector<Player> referencePlayers(const std::string& data) {
         const std::string key = data.substr(at + keyOffset, sortKeyLength);
         Player& player = byKey.try_emplace(key, Player{key, 0, {}}).first->second;
         ++player.records;
-        addRecord(player.totals, {reinterpret_cast<const std::uint8_t*>(data.data()) + at, recordLength});
+        addRecord<Totals>(player.totals, {reinterpret_cast<const std::uint8_t*>(data.data()) + at, recordLength});
     }
     std::vector<Player> players;
     for (auto& [key, player] : byKey) players.push_back(player);
@@ -129,6 +136,11 @@ TEST(PlayerSort, EveryDistributionOfKeysGivesThePlainReferenceInOnePassAndInMany
             for (std::int64_t memory : {onePass, memoryFor(7), memoryFor(900), memoryFor(8192)}) {
                 ASSERT_EQ(sortFile(memory), expected)
                     << distribution.name << ", " << count << " records, memory " << memory;
+            }
+            // Players beyond the sort's memory: kept in runs in the work file and merged.
+            if (count > 10000) {
+                ASSERT_EQ(sortFile<WideTotals>(memoryFor(900)), expected)
+                    << distribution.name << ", " << count << " records, in runs";
             }
         }
     }
@@ -216,6 +228,7 @@ TEST(PlayerSort, LastRecordCutInsideAKeyOfItsOwn) {
     // Merged, the passes' players are ordered by the keys as read by number.
     EXPECT_EQ(sortFile(memoryFor(1)), (std::vector<Player>{cut, first, last}));
     EXPECT_EQ(sortFile(memoryFor(2)), (std::vector<Player>{cut, first, last}));
+    EXPECT_EQ(sortFile<WideTotals>(memoryFor(1)), (std::vector<Player>{cut, first, last}));
     EXPECT_EQ(testing::readFile("TEAM.stb"), data);
 }
 
