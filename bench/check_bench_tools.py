@@ -85,7 +85,8 @@ def write_extremes(base):
 def make_seasons(sample, work):
     generated = os.path.join(work, "generated")
     subprocess.run([sample, generated, "--seed", "7", "--teams", "30", "--games", "300",
-                    "--batting-records", "20000", "--pitching-records", "20000"], check=True)
+                    "--batting-records", "20000", "--pitching-records", "20000", "--force"],
+                   check=True)
     unique = os.path.join(work, "unique")
     unique_players.make_unique_season(generated, unique)
     return {"tiny fixture": TINY, "generated season": generated, "every record a player": unique,

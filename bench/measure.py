@@ -49,12 +49,12 @@ class CaseMaker:
         self.tools, self.work, self.bases, self.env = tools, work, bases, measured_env()
 
     def boxtally(self, name, season, extra=()):
-        """A batch run; its warm-up leaves out --quiet, so that the screen lines tell the
-        memory figure and the pass count."""
+        """A batch run; its warm-up asks for the progress lines (--progress), so that they
+        tell the memory figure and the pass count."""
         run = [self.tools.boxtally, "--batch", self.bases[season]]
         output = ["--output", os.path.join(self.work, "out.PRN"), *extra]
         return Case(f"{name}/{season}", run + ["--quiet"] + output, self.env,
-                    warmup_argv=run + output)
+                    warmup_argv=run + ["--progress"] + output)
 
     def tally(self, season):
         output = os.path.join(self.work, "tally.txt")

@@ -36,17 +36,9 @@ def ensure_room(work, bases_and_sizes):
                  f"{free / 1e9:.1f} GB are free")
 
 
-def sample_takes_force(sample):
-    """Whether this boxtally-sample wants --force to write over files that exist."""
-    shown = subprocess.run([sample, "--help"], capture_output=True, text=True).stdout
-    return "--force" in shown
-
-
 def generate(sample, base, records):
     command = [sample, base, "--seed", str(SEED), "--teams", str(TEAMS), "--games", str(GAMES),
-               "--batting-records", str(records), "--pitching-records", str(records)]
-    if sample_takes_force(sample):
-        command.append("--force")
+               "--batting-records", str(records), "--pitching-records", str(records), "--force"]
     print(f"making {os.path.basename(base)} ({records:,} records a file) ...", flush=True)
     subprocess.run(command, check=True)
 

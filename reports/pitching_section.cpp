@@ -27,7 +27,7 @@ struct PitchingTotals {
               strikeOuts = 0, wins = 0, losses = 0, saves = 0;
 };
 
-void addPitcherRecord(PitchingTotals& totals, std::span<const std::uint8_t> record) {
+inline void addPitcherRecord(PitchingTotals& totals, std::span<const std::uint8_t> record) {
     PitcherRecord pitcher = PitcherRecord::decode(record);
     totals.inningsWhole += pitcher.inningsWhole;
     totals.inningsThirds += pitcher.inningsThirds;

@@ -32,19 +32,14 @@ struct KeyWords {
     bool operator==(const KeyWords& other) const {
         return ((w0 ^ other.w0) | (w1 ^ other.w1) | (w2 ^ other.w2) | (w3 ^ other.w3)) == 0;
     }
-    // Two 64x64->128-bit multiplies fold the four words.
+    // Each word multiplied by an odd constant spreads its bytes into the high bits; the
+    // sum's high half is the hash, its top byte folded into the low bits the table's
+    // slots are chosen by. Four multiplies: cheaper than wider mixes, as good for keys.
     std::uint32_t hash() const {
-        const auto mix = [](std::uint64_t a, std::uint64_t b) {
-            const Wide product = static_cast<Wide>(a) * b;
-            return static_cast<std::uint64_t>(product) ^ static_cast<std::uint64_t>(product >> 64);
-        };
-        const std::uint64_t h = mix(w0 ^ 0xa0761d6478bd642full, w1 ^ 0xe7037ed1a0b428dbull) ^
-                                mix(w2 ^ 0x8ebc6af09c88c6e3ull, w3 ^ 0x589965cc75374cc3ull);
-        return static_cast<std::uint32_t>(h ^ (h >> 32));
+        const std::uint64_t h = w0 * 0x9e3779b97f4a7c15ull + w1 * 0xc2b2ae3d27d4eb4full +
+                                w2 * 0x165667b19e3779f9ull + w3 * 0x85ebca77c2b2ae63ull;
+        return static_cast<std::uint32_t>((h >> 32) ^ (h >> 56));
     }
-
-private:
-    __extension__ typedef unsigned __int128 Wide;  // GCC's and Clang's
 };
 
 // The key as big-endian words: orders as the key's bytes do (unsigned, the first byte
