@@ -28,6 +28,9 @@ public:
     bool next(Entry& player) {
         if (!file_) {
             if (given_ == order_.size()) return false;
+            // The order jumps all over the entries: those a few players ahead are asked
+            // for now, so that with many players their reads overlap.
+            if (given_ + ahead < order_.size()) __builtin_prefetch(&entries_[order_[given_ + ahead]]);
             player = entries_[order_[given_++]];
             return true;
         }
@@ -41,6 +44,7 @@ public:
 private:
     using Codec = EntryCodec<Totals>;
     static constexpr std::size_t blockEntries = 4096;
+    static constexpr std::size_t ahead = 8;
 
     void refill() {
         filled_ = static_cast<std::size_t>(std::min<std::uint64_t>(count_ - given_, blockEntries));
