@@ -1,6 +1,6 @@
 // The Windows console backend on a real console: the model's cells, colours and cursor
-// in the console's screen buffer, the console given back as it was, and key events read
-// as PC key codes through the keyboard's buffer.
+// in the console's screen buffer, the console given back as it was, key events read as
+// PC key codes through the keyboard's buffer, and the control handler's clean-up order.
 // The tests that need a console skip without one, unless BOXTALLY_REQUIRE_CONSOLE is set
 // (tests/windows/with_console.sh gives the tests a console under Wine and sets it).
 #include <gtest/gtest.h>
@@ -8,12 +8,14 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/text_screen.h"
 #include "platform/windows/console_backend.h"
+#include "platform/windows/console_control.h"
 
 using namespace boxtally;
 
@@ -220,4 +222,41 @@ TEST(ConsoleBackend, WithoutAConsoleTheConsoleIsUnavailable) {
         EXPECT_THROW(ConsoleBackend console(screen), TerminalUnavailable);
     }
     CloseHandle(nothing);
+}
+
+namespace {
+
+// The hooks leave their mark in a file: the death test's child writes it, the test reads it.
+std::string hookLog() {
+    char folder[MAX_PATH];
+    GetTempPathA(MAX_PATH, folder);
+    return std::string(folder) + "boxtally-control-hooks.txt";
+}
+
+void mark(const char* text) noexcept {
+    if (FILE* log = std::fopen(hookLog().c_str(), "ab")) {
+        std::fputs(text, log);
+        std::fclose(log);
+    }
+}
+
+void markRestored() noexcept { mark("restored, "); }
+void markCleanedUp() noexcept { mark("cleaned up"); }
+
+}  // namespace
+
+TEST(ConsoleControl, RestoresThenCleansUpThenEndsAsCtrlCWould) {
+    std::remove(hookLog().c_str());
+    EXPECT_EXIT(
+        {
+            installConsoleControlHandler(&markRestored, &markCleanedUp);
+            handleConsoleControl(CTRL_C_EVENT);
+        },
+        ::testing::ExitedWithCode(static_cast<int>(STATUS_CONTROL_C_EXIT)), "");
+    std::ifstream log(hookLog());
+    std::string marks;
+    std::getline(log, marks);
+    EXPECT_EQ(marks, "restored, cleaned up");
+    log.close();
+    std::remove(hookLog().c_str());
 }
