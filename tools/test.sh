@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
-# Runs each fuzzer for a bounded time, then builds boxtally twice (plain, and with
-# AddressSanitizer and UndefinedBehaviorSanitizer) and runs every test of both builds
-# under CTest, whose summary closes the output.
+# Runs each fuzzer for a bounded time, then the Windows tests (cross-built, run under
+# Wine), then builds boxtally twice (plain, and with AddressSanitizer and
+# UndefinedBehaviorSanitizer) and runs every test of both builds under CTest, whose
+# summary closes the output.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install-deps.sh clang libclang-rt-14-dev
 jobs=$(nproc)
 
 bash tools/fuzz.sh
+bash tools/test-windows.sh
 
 cmake -S . -B build -DBOXTALLY_BENCH=OFF >/dev/null
 cmake --build build -j"$jobs"
