@@ -127,6 +127,9 @@ TEST_F(ConsoleBackendTest, ShowsTheModelsCellsColoursAndCursor) {
     screen.setColors(0, 7);
     screen.locate(25, 80);
     screen.write("Z");
+    screen.setColors(15, 12);  // a bright background: the attribute's top bit
+    screen.locate(3, 1);
+    screen.write("!");
     screen.locate(12, 56);
     screen.setCursorVisible(true);
     console.present();
@@ -141,7 +144,7 @@ TEST_F(ConsoleBackendTest, ShowsTheModelsCellsColoursAndCursor) {
     };
     for (Expected e : {Expected{2, 15, L'\u2554', 0x3E}, Expected{2, 16, L'\u2550', 0x3E},
                        Expected{2, 17, L'\u2592', 0x3E}, Expected{25, 80, L'Z', 0x70},
-                       Expected{1, 1, L' ', 0x07}}) {
+                       Expected{3, 1, L'!', 0xCF}, Expected{1, 1, L' ', 0x07}}) {
         CHAR_INFO cell = shownCell(e.row, e.column);
         EXPECT_EQ(cell.Char.UnicodeChar, e.glyph) << "row " << e.row << " column " << e.column;
         EXPECT_EQ(cell.Attributes & 0xFF, e.attribute) << "row " << e.row << " column " << e.column;
@@ -161,6 +164,8 @@ TEST_F(ConsoleBackendTest, ShowsTheModelsCellsColoursAndCursor) {
     EXPECT_FALSE(cursorShown());
 }
 
+// The handles here name one buffer each, as on Windows. A program's own standard output
+// under Wine follows the active buffer instead: console_demo.sh checks that case.
 TEST_F(ConsoleBackendTest, GivesTheConsoleBackAsItWas) {
     DWORD written = 0;
     const wchar_t before[] = L"before the session";
