@@ -58,9 +58,10 @@ wait_for "Windows console demo" 60 || finish
 keys C-c
 wait_for_exit || finish
 expect_equal "exit status after Ctrl+C" "$(exit_status)" "58"
-[[ "$(screen_text)" != *"Windows console demo"* ]] && pass "the demo's screen is gone after Ctrl+C" ||
-    fail "the demo's screen is still shown after Ctrl+C"
-[ ! -e "$DATA/console_demo.tmp" ] && pass "scratch file removed on Ctrl+C" || fail "scratch file left on Ctrl+C"
+[[ "$(screen_text)" != *"Windows console demo"* ]] && pass "no demo screen after Ctrl+C" ||
+    fail "the demo screen is still shown after Ctrl+C"
+[ ! -e "$DATA/console_demo.tmp" ] && pass "scratch file removed on Ctrl+C" ||
+    fail "scratch file left on Ctrl+C"
 
 # A pane smaller than 80x25: the message, and Esc ends with status 1.
 start_session 70 20 -- "$WINE_RUN" "$DEMO"
