@@ -1,113 +1,152 @@
 #!/usr/bin/env python3
-"""Runs the whole-program benchmarks for bench/run.sh: makes the sample seasons, times
-boxtally and the reference Python tally with hyperfine, measures peak resident memory
-with /usr/bin/time, prints the table with the ratios and the targets, and writes it to
-the results folder as YYYY-MM-DD.txt."""
+"""Runs the whole-program benchmarks for bench/run.sh: makes the seasons, checks the
+bench's own tools, measures boxtally and its yardsticks (the read-and-sum loop and the
+tuned hash-table tally) side by side in rounds, prints the table of CPU medians and peak
+memory with the ratios and the targets, and keeps it in the results folder as
+YYYY-MM-DD.txt."""
 import argparse
 import datetime
-import json
 import os
 import platform
 import re
 import subprocess
 import sys
-import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-PYTHON = "/usr/bin/python3"
-MB = 1 << 20
-BASE_MEMORY = 16 * MB      # the base the memory targets allow beyond the records
-CLOCK = {"SOURCE_DATE_EPOCH": "1700000000"}
+sys.path.insert(0, HERE)
+sys.dont_write_bytecode = True  # no __pycache__ in the source tree
+import check_bench_tools  # noqa: E402
+import results_table  # noqa: E402
+import seasons  # noqa: E402
+from usage_meter import Case, MeasureFault, measure_rounds  # noqa: E402
 
-# Benchmark 3's memory figure: 9,900 records a pass, so 1,000,000 records take 102 passes.
-SMALL_MEMORY = 90000 + 64 * 9900
-
-
-class Season:
-    def __init__(self, name, seed, batting, pitching, teams=30, games=2430):
-        self.name, self.seed, self.batting, self.pitching = name, seed, batting, pitching
-        self.teams, self.games = teams, games
-
-    @property
-    def records(self):
-        return self.batting + self.pitching
+CLOCK = {"SOURCE_DATE_EPOCH": "1700000000"}  # the report's header time, fixed
+SORT_RESERVE = 90_000
+BUSY_LOAD = 0.5  # a 1-minute load above this at the start: a busy machine
+MANY_PASSES = (100, 1000)
 
 
-def run(command, **kwargs):
-    return subprocess.run(command, check=True, text=True, capture_output=True, **kwargs)
+class Tools:
+    def __init__(self, build):
+        self.boxtally = os.path.join(build, "boxtally")
+        self.sample = os.path.join(build, "boxtally-sample")
+        self.bin = os.path.join(build, "bench")
+        self.tally = os.path.join(self.bin, "tally_reference")
+        self.read_sum = os.path.join(self.bin, "read_sum")
+        self.meter = os.path.join(self.bin, "child_usage")
+        self.micro = os.path.join(self.bin, "boxtally_bench")
 
 
-def make_season(args, season):
-    base = os.path.join(args.work, season.name)
-    sizes = {".sts": 90 * season.games, ".stb": 56 * season.batting, ".stp": 47 * season.pitching}
-    if all(os.path.exists(base + ext) and os.path.getsize(base + ext) == size for ext, size in sizes.items()):
-        return base
-    run([os.path.join(args.build, "boxtally-sample"), base, "--seed", str(season.seed), "--teams",
-         str(season.teams), "--games", str(season.games), "--batting-records", str(season.batting),
-         "--pitching-records", str(season.pitching)])
-    return base
+def measured_env():
+    """The environment of the measured runs: the fixed clock, and no memory figure but
+    the one a case gives."""
+    env = {name: value for name, value in os.environ.items() if name != "BOXTALLY_SORT_MEMORY"}
+    return dict(env, **CLOCK)
 
 
-def timed(command, runs, env):
-    """hyperfine's median and best wall times of the command line (a list of words)."""
-    with tempfile.NamedTemporaryFile(suffix=".json") as export:
-        run(["hyperfine", "--style", "none", "--warmup", "1", "--runs", str(runs), "--export-json", export.name,
-             "--", " ".join(quote(word) for word in command)], env=env)
-        with open(export.name) as data:
-            result = json.load(data)["results"][0]
-            return result["median"], result["min"]
+class CaseMaker:
+    def __init__(self, tools, work, bases):
+        self.tools, self.work, self.bases, self.env = tools, work, bases, measured_env()
+
+    def boxtally(self, name, season, extra=()):
+        """A batch run; its warm-up leaves out --quiet, so that the screen lines tell the
+        memory figure and the pass count."""
+        run = [self.tools.boxtally, "--batch", self.bases[season]]
+        output = ["--output", os.path.join(self.work, "out.PRN"), *extra]
+        return Case(f"{name}/{season}", run + ["--quiet"] + output, self.env,
+                    warmup_argv=run + output)
+
+    def tally(self, season):
+        output = os.path.join(self.work, "tally.txt")
+        return Case(f"tally/{season}", [self.tools.tally, self.bases[season], output], self.env)
+
+    def read_sum(self, season):
+        return Case(f"read-and-sum/{season}", [self.tools.read_sum, self.bases[season]], self.env,
+                    stdout=os.path.join(self.work, "read_sum.txt"))
+
+    def one_season(self):
+        """The 1-million season in one pass and in many, and the season where every record
+        is a different player."""
+        records = seasons.GROWTH[0]
+        many = [self.boxtally(f"boxtally {passes} passes", "1m",
+                              ["--sort-memory", str(seasons.memory_figure_for(passes, records))])
+                for passes in MANY_PASSES]
+        unique = [self.tally("unique"), self.boxtally("boxtally", "unique"),
+                  self.boxtally("boxtally small figure", "unique",
+                                ["--sort-memory", str(results_table.SMALL_FIGURE)])]
+        one_pass = [self.read_sum("1m"), self.tally("1m"), self.boxtally("boxtally", "1m")]
+        return one_pass + many + unique
+
+    def growth(self, season):
+        return [self.read_sum(season), self.tally(season), self.boxtally("boxtally", season)]
+
+    def startup(self):
+        output = os.path.join(self.work, "tiny.PRN")
+        return [Case("startup/true", ["/bin/true"], self.env),
+                Case("startup/boxtally", [self.tools.boxtally, "--batch", self.bases["tiny"],
+                                          "--quiet", "--output", output], self.env)]
 
 
-def peak_kilobytes(command, env):
-    result = subprocess.run(["/usr/bin/time", "-f", "%M"] + command, env=env, text=True, capture_output=True)
+def read_screen(figures):
+    """The pass count (the larger of the two files') and the memory figure that a boxtally
+    warm-up run showed on its screen."""
+    text = figures.warmup_stderr
+    passes = [int(found) for found in re.findall(r"There will be\s*(\d+)\s*pass", text)]
+    buffer = re.search(r"Bufsize is\s*(-?\d+)", text)
+    figures.passes = max(passes) if passes else None
+    figures.memory_figure = int(buffer.group(1)) + SORT_RESERVE if buffer else None
+
+
+def measure_all(tools, cases, runs, startup_runs, work):
+    figures = measure_rounds(tools.meter, cases.one_season(), runs, work)
+    for records in seasons.GROWTH[1:]:
+        season = seasons.season_name(records)
+        print(f"measuring the {season} season ...", flush=True)
+        figures.update(measure_rounds(tools.meter, cases.growth(season), runs, work))
+    figures.update(measure_rounds(tools.meter, cases.startup(), startup_runs, work))
+    for name, case_figures in figures.items():
+        if name.startswith("boxtally"):
+            read_screen(case_figures)
+    return figures
+
+
+def machine_lines(runs, startup_runs):
+    cpu = next((line.split(":", 1)[1].strip() for line in open("/proc/cpuinfo")
+                if line.startswith("model name")), "?")
+    load = os.getloadavg()[0]
+    lines = [f"boxtally benchmarks, {datetime.datetime.now():%Y-%m-%d %H:%M}",
+             f"machine: {cpu}, {os.cpu_count()} cores, Linux {platform.release()},"
+             f" load {load:.2f} at the start"]
+    if load > BUSY_LOAD:
+        lines.append(f"BUSY: the load was {load:.2f} (above {BUSY_LOAD}):"
+                     " do not keep these figures")
+    return lines + [
+        "CPU = user + system time of the process over all its threads, as the kernel counts it;",
+        f"the median of {runs} runs (start-up: {startup_runs}) taken in rounds after one warm-up"
+        " run each; best = the fastest run;",
+        "peak = the largest peak resident memory of the runs"]
+
+
+def micro_benchmark_lines(tools, quick):
+    if quick:
+        return []
+    if not os.path.exists(tools.micro):
+        return ["Micro-benchmarks: skipped (no build-bench/bench/boxtally_bench: Google Benchmark"
+                " missing, or the micro-benchmarks no longer build)", ""]
+    result = subprocess.run([tools.micro, "--benchmark_min_time=0.2"], capture_output=True,
+                            text=True)
     if result.returncode != 0:
-        sys.exit(f"failed: {' '.join(command)}\n{result.stderr}")
-    return int(result.stderr.strip().splitlines()[-1])
+        return [f"Micro-benchmarks: failed (exit status {result.returncode})", ""]
+    return (["Micro-benchmarks (bench/*_bench.cpp, wall time)"]
+            + ["  " + line for line in result.stdout.splitlines()] + [""])
 
 
-def quote(word):
-    return word if re.fullmatch(r"[\w./=:-]+", word) else "'" + word.replace("'", "'\\''") + "'"
-
-
-def measure(command, runs, env):
-    median, best = timed(command, runs, env)
-    return {"seconds": median, "best": best, "kilobytes": peak_kilobytes(command, env)}
-
-
-def boxtally(args, base, output, extra=()):
-    return [os.path.join(args.build, "boxtally"), "--batch", base, "--quiet", "--output", output, *extra]
-
-
-def reference(base, output):
-    return [PYTHON, os.path.join(HERE, "reference_tally.py"), base, output]
-
-
-def passes_with(args, base, output, memory, env):
-    command = [os.path.join(args.build, "boxtally"), "--batch", base, "--output", output, "--sort-memory",
-               str(memory)]
-    return int(re.search(r"There will be (\d+) pass", run(command, env=env).stderr).group(1))
-
-
-def viewer_microseconds(args, report):
-    """Benchmark 4: the viewer's start to its first page, in process (no terminal)."""
-    lines = open(report, "rb").read().split(b"\r\n")[:819]
-    view = os.path.join(args.work, "viewer819.PRN")
-    with open(view, "wb") as out:
-        out.write(b"\r\n".join(lines) + b"\r\n")
-    env = dict(os.environ, BOXTALLY_VIEWER_REPORT=view)
-    result = run([os.path.join(args.build, "bench", "boxtally_bench"), "--benchmark_filter=viewerFirstPage",
-                  "--benchmark_format=json"], env=env)
-    bench = json.loads(result.stdout)["benchmarks"][0]
-    return bench["real_time"], len(lines)
-
-
-def micro_benchmarks(args):
-    result = run([os.path.join(args.build, "bench", "boxtally_bench"), "--benchmark_min_time=0.2"])
-    return result.stdout
-
-
-def fmt_time(seconds):
-    return f"{seconds * 1000:9.1f} ms"
+def save(results, lines):
+    os.makedirs(results, exist_ok=True)
+    path = os.path.join(results, f"{datetime.date.today():%Y-%m-%d}.txt")
+    with open(path, "w") as saved:
+        saved.write("\n".join(lines) + "\n")
+    return path
 
 
 def main():
@@ -117,117 +156,26 @@ def main():
     parser.add_argument("--results", required=True)
     parser.add_argument("--quick", action="store_true", help="fewer runs, no micro-benchmarks")
     args = parser.parse_args()
-    os.makedirs(args.work, exist_ok=True)
-    os.makedirs(args.results, exist_ok=True)
-    env = dict(os.environ, **CLOCK)
-    runs_fast, runs_slow = (3, 2) if args.quick else (15, 9)
+    runs, startup_runs = (3, 21) if args.quick else (7, 101)
+    tools = Tools(args.build)
+    lines = machine_lines(runs, startup_runs)
 
-    old = Season("old-largest", 1, 32767, 32767)
-    big = Season("big", 2, 1000000, 1000000)
-    series = [Season(f"grow{n // 1000}k", 2, n, n) for n in (100000, 200000, 400000, 800000)] + [big]
-    out = os.path.join(args.work, "out.PRN")
-    out_py = os.path.join(args.work, "out.txt")
-    lines = []
+    bases = seasons.prepare(tools.sample, args.work)
+    check_work = os.path.join(args.work, "tool-check")
+    faults = check_bench_tools.check_all(tools.bin, tools.sample, check_work)
+    if faults:
+        sys.exit("bench: the bench's own tools are wrong:\n" + "\n".join(faults))
+    try:
+        figures = measure_all(tools, CaseMaker(tools, args.work, bases), runs, startup_runs,
+                              args.work)
+    except MeasureFault as fault:
+        sys.exit(f"bench: {fault}")
 
-    def say(text=""):
-        print(text, flush=True)
-        lines.append(text)
-
-    say(f"boxtally benchmarks, {datetime.datetime.now():%Y-%m-%d %H:%M}")
-    cpu = next((l.split(":", 1)[1].strip() for l in open("/proc/cpuinfo") if l.startswith("model name")), "?")
-    say(f"machine: {cpu}, {os.cpu_count()} cores, Linux {platform.release()}, load {os.getloadavg()[0]:.2f}")
-    say(f"runs: median of {runs_fast} (small inputs) or {runs_slow} (large) after one warm-up; "
-        f"reference: {PYTHON} {platform.python_version()} bench/reference_tally.py")
-    say("times are medians (best run in brackets); the targets are judged on the medians")
-    say()
-
-    bases = {s.name: make_season(args, s) for s in [old] + series}
-    results = {}
-    for case, season, extra, runs in (("1 old format, largest", old, [], runs_fast),
-                                      ("2 big season", big, [], runs_slow),
-                                      ("3 big, small memory", big, ["--sort-memory", str(SMALL_MEMORY)], runs_slow)):
-        base = bases[season.name]
-        results[case] = measure(boxtally(args, base, out, extra), runs, env)
-        if not extra:
-            results[case + " py"] = measure(reference(base, out_py), max(2, runs // 2), env)
-        else:
-            results[case + " py"] = results["2 big season py"]
-    passes = passes_with(args, bases[big.name], out, SMALL_MEMORY, env)
-
-    say(f"{'benchmark':24} {'records':>9} {'boxtally':>12} {'(best)':>9} {'peak RSS':>9} {'records/s':>11}"
-        f" {'python':>12} {'peak RSS':>9} {'records/s':>11} {'speed-up':>9}")
-    for case, season in (("1 old format, largest", old), ("2 big season", big), ("3 big, small memory", big)):
-        b, p = results[case], results[case + " py"]
-        say(f"{case:24} {season.records:9d} {fmt_time(b['seconds'])} {b['best'] * 1000:6.1f} ms"
-            f" {b['kilobytes'] / 1024:6.1f} MB"
-            f" {season.records / b['seconds']:11.3g} {fmt_time(p['seconds'])} {p['kilobytes'] / 1024:6.1f} MB"
-            f" {season.records / p['seconds']:11.3g} {p['seconds'] / b['seconds']:8.1f}x")
-    view_us, view_lines = viewer_microseconds(args, out)
-    say(f"{'4 viewer, first page':24} {view_lines:9d} lines {view_us:8.0f} us in process (no terminal;"
-        f" load of the {view_lines}-line report and the first page drawn)")
-    say()
-
-    say("Linear growth (batting and pitching records each; time of the previous size doubled or more)")
-    previous = None
-    growth_ok = True
-    for season in series:
-        base = bases[season.name]
-        b = results[season.name] = measure(boxtally(args, base, out), runs_slow, env) \
-            if season is not big else results["2 big season"]
-        p = measure(reference(base, out_py), 2, env) if season is not big else results["2 big season py"]
-        note = ""
-        if previous is not None:
-            factor = season.batting / previous[0].batting
-            grew = b["seconds"] / previous[1]["seconds"]
-            if factor == 2:  # the target speaks of doublings; 800k to 1M is shown only
-                growth_ok &= grew <= factor
-            note = f"  x{factor:.2g} records: x{grew:.2f} time"
-        say(f"{season.batting:9d} + {season.pitching:9d} {fmt_time(b['seconds'])} {b['kilobytes'] / 1024:6.1f} MB"
-            f" {season.records / b['seconds']:11.3g}/s   python {fmt_time(p['seconds'])}"
-            f" {p['seconds'] / b['seconds']:6.1f}x{note}")
-        previous = (season, b)
-    first, last = series[0], series[-1]
-    overall = results[last.name]["seconds"] / results[first.name]["seconds"]
-    growth_ok &= overall <= last.batting / first.batting
-    say(f"100,000 to 1,000,000 records: x{overall:.2f} time")
-    say()
-
-    b1, b2, b3 = results["1 old format, largest"], results["2 big season"], results["3 big, small memory"]
-    py2 = results["2 big season py"]
-    speedup = py2["seconds"] / b2["seconds"]
-    per_record = (b2["kilobytes"] * 1024 - BASE_MEMORY) / big.batting
-    figure_bound = SMALL_MEMORY + BASE_MEMORY
-    targets = [
-        ("2: at least 20x faster than Python", speedup >= 20, f"{speedup:.1f}x"),
-        ("2: under 64 bytes a record beyond 16 MB", per_record < 64,
-         f"{max(per_record, 0):.1f} bytes a record ({b2['kilobytes'] / 1024:.1f} MB peak, 1,000,000 records a file)"),
-        ("3: at most 2x the time of 2", b3["seconds"] <= 2 * b2["seconds"],
-         f"{b3['seconds'] / b2['seconds']:.2f}x ({passes} passes)"),
-        ("3: peak within memory figure + 16 MB", b3["kilobytes"] * 1024 <= figure_bound,
-         f"{b3['kilobytes'] / 1024:.1f} MB peak, bound {figure_bound / MB:.1f} MB (figure {SMALL_MEMORY:,} bytes)"),
-        ("1: under 10% of the time of 2", b1["seconds"] < 0.1 * b2["seconds"],
-         f"{100 * b1['seconds'] / b2['seconds']:.1f}%"),
-        ("linear growth 100k to 1M", growth_ok, "each doubling at most x2 time, 10x records at most x10"),
-    ]
-    say("Targets")
-    for name, met, figure in targets:
-        say(f"  {'met   ' if met else 'MISSED'} {name:42} {figure}")
-
-    if not args.quick:
-        say()
-        say("Micro-benchmarks (bench/*_bench.cpp)")
-        for line in micro_benchmarks(args).splitlines():
-            say("  " + line)
-
-    for name in (out, out_py):
-        if os.path.exists(name):
-            os.remove(name)
-    say()
-    say(f"load at the end: {os.getloadavg()[0]:.2f}")
-    result_file = os.path.join(args.results, f"{datetime.date.today():%Y-%m-%d}.txt")
-    with open(result_file, "w") as saved:
-        saved.write("\n".join(lines) + "\n")
-    print(f"\nwritten to {os.path.relpath(result_file)}")
+    lines += [""] + results_table.tables(figures) + results_table.judged(figures) + [""]
+    lines += micro_benchmark_lines(tools, args.quick)
+    lines.append(f"load at the end: {os.getloadavg()[0]:.2f}")
+    print("\n" + "\n".join(lines))
+    print(f"\nwritten to {os.path.relpath(save(args.results, lines))}")
 
 
 if __name__ == "__main__":

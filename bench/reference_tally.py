@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """The tally a league keeper would write by hand: reads a season's three statistics
 files with struct, sums the records per team and per player key, sorts, and prints
-one line per team and per player. The benchmarks time boxtally against it."""
+one line per team and per player. Plain enough to be plainly right, it is what
+check_bench_tools.py holds the tuned C++ tally and the read-and-sum loop to."""
 import struct
 import sys
 from collections import defaultdict

@@ -1,176 +1,170 @@
 #include "console/batch_command.h"
 
-#include <CLI/CLI.hpp>
+#include <unistd.h>
+
+#include <algorithm>
 #include <iostream>
 #include <optional>
 
+#include "console/command_line.h"
+#include "console/interactive_session.h"
+#include "console/report_run.h"
 #include "console/run_settings.h"
 #include "platform/clock.h"
 #include "platform/exit_cleanup.h"
 #include "platform/file_fault.h"
 #include "platform/keyboard.h"
+#include "platform/message_line.h"
 #include "platform/status_display.h"
 #include "platform/temp_files.h"
-#include "reports/batting_section.h"
-#include "reports/pitching_section.h"
-#include "reports/report_channel.h"
-#include "reports/standings.h"
 
 namespace boxtally {
 
 namespace {
+
+const std::vector<OptionSpec> optionSpecs{
+    {"--batch", "NAME"},   {"--output", "PATH"},       {"--printer", ""},       {"--batting", "MODE"},
+    {"--pitching", "MODE"}, {"--sort-memory", "BYTES"}, {"--temp-dir", "DIR"},  {"--quiet", ""},
+    {"--progress", ""},    {"--help", ""},             {"-h", ""},              {"--version", ""}};
 
 struct SectionMode {
     bool skip = false;
     bool individual = true;
 };
 
-SectionMode sectionMode(const std::string& mode) {
+SectionMode sectionMode(const CommandLine& line, std::string_view option) {
+    const std::string mode = line.value(option).value_or("full");
+    if (mode == "full") return {false, true};
     if (mode == "leaders") return {false, false};
     if (mode == "none") return {true, false};
-    return {false, true};
+    throw UsageError(std::string(option) + " takes full, leaders or none, not '" + mode + "'");
 }
 
-class UsageError : public std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
+// "/C:" followed by a letter: the session's display option, accepted anywhere.
+bool isDisplayOption(const std::string& word) {
+    return word.size() >= 3 && word[0] == '/' && (word[1] == 'C' || word[1] == 'c') && word[2] == ':';
+}
 
-struct BatchOptions {
-    std::string name;
-    std::optional<std::string> output;
-    bool printer = false;
-    std::string batting = "full";
-    std::string pitching = "full";
-    std::optional<std::string> sortMemory;
-    bool quiet = false;
-    bool help = false;
-    bool version = false;
-};
-
-BatchOptions parse(const std::vector<std::string>& args) {
-    BatchOptions options;
-    CLI::App app{"boxtally", "boxtally"};
-    app.set_help_flag();
-    app.allow_windows_style_options(false);
-    app.add_flag("--help,-h", options.help);
-    app.add_flag("--version", options.version);
-    app.add_option("--batch", options.name);
-    auto* output = app.add_option("--output", options.output);
-    auto* printer = app.add_flag("--printer", options.printer);
-    output->excludes(printer);
-    const std::vector<std::string> modes{"full", "leaders", "none"};
-    app.add_option("--batting", options.batting)->check(CLI::IsMember(modes));
-    app.add_option("--pitching", options.pitching)->check(CLI::IsMember(modes));
-    app.add_option("--sort-memory", options.sortMemory);
-    app.add_flag("--quiet", options.quiet);
-
-    std::vector<std::string> reversed(args.rbegin(), args.rend());
-    try {
-        app.parse(reversed);
-    } catch (const CLI::ParseError& error) {
-        throw UsageError(error.what());
+// The batch run's settings from the command line; throws UsageError.
+RunSettings batchSettings(const CommandLine& line) {
+    for (const std::string& word : line.operands()) {
+        if (!isDisplayOption(word)) throw UsageError("unexpected argument '" + word + "'");
     }
-    if (!options.help && !options.version && app.count("--batch") == 0)
-        throw UsageError("--batch NAME is required with these options");
-    return options;
+    if (line.has("--output") && line.has("--printer"))
+        throw UsageError("--output and --printer cannot be used together");
+    RunSettings settings;
+    settings.statsBaseName = deriveStatsBaseName(*line.value("--batch"));
+    if (settings.statsBaseName.empty()) throw UsageError("--batch needs the base name of a season");
+    settings.tempFolder = line.value("--temp-dir");
+    const std::optional<std::string> output = line.value("--output");
+    if (line.has("--printer")) {
+        settings.destination =
+            ReportDestination::printer(printerCommandFromEnvironment(), settings.statsBaseName + ".PRN");
+    } else if (output == "-") {
+        settings.destination = ReportDestination::standardOutput();
+    } else {
+        settings.destination = ReportDestination::file(output.value_or(settings.statsBaseName + ".PRN"));
+    }
+    const SectionMode batting = sectionMode(line, "--batting");
+    const SectionMode pitching = sectionMode(line, "--pitching");
+    settings.skipBatting = batting.skip;
+    settings.battingIndividual = batting.individual;
+    settings.skipPitching = pitching.skip;
+    settings.pitchingIndividual = pitching.individual;
+    const std::optional<std::string> memory = line.value("--sort-memory");
+    settings.sortMemory = memory ? parseSortMemory(*memory, "--sort-memory") : defaultSortMemory();
+    sourceDateEpoch();  // a malformed value is a usage error, not a silent fallback
+    return settings;
+}
+
+// Makes the report; the exit status.
+int runBatch(RunSettings& settings, bool showProgress) {
+    installExitCleanup();
+    LogStatusDisplay log(std::cerr);
+    SilentStatusDisplay silent;
+    StatusDisplay& display = showProgress ? static_cast<StatusDisplay&>(log) : silent;
+    NoKeyboard keyboard;
+    std::string fault;
+    try {
+        runReport(settings, display, keyboard);
+    } catch (const FileFault& error) {
+        fault = error.what();
+    } catch (const std::bad_alloc&) {
+        fault = "Out of memory";
+    } catch (const std::exception& error) {
+        // A fault of the program itself: still one line and no temporary file left,
+        // rather than an abort that leaves them.
+        fault = std::string("Internal error: ") + error.what();
+    }
+    if (fault.empty()) return 0;
+    TempFiles::removeAll();
+    std::cerr << "boxtally: " << withVisibleControls(fault) << '\n';
+    return 1;
+}
+
+// The session's command line: display options and at most one name for the field.
+int runSession(const std::vector<std::string>& args, const CommandLine& line) {
+    if (!line.given().empty()) throw UsageError(line.given().front() + " needs --batch NAME");
+    std::optional<std::string> name;
+    for (const std::string& word : line.operands()) {
+        if (isDisplayOption(word)) continue;
+        if (name) throw UsageError("one NAME only: '" + word + "' is one too many");
+        name = word;
+    }
+    return runInteractiveSession(args, name);
 }
 
 }  // namespace
 
 std::string usageText() {
-    return "Usage:\n"
-           "  boxtally                 the interactive session (optionally /C:M for monochrome)\n"
-           "  boxtally --batch NAME [--output FILE | --printer] [--batting MODE] [--pitching MODE]\n"
-           "                        [--sort-memory BYTES] [--quiet]\n"
-           "  boxtally --help | --version\n"
+    return "Usage: boxtally [NAME] [/C:M]\n"
+           "       boxtally --batch NAME [--output PATH | --printer] [--batting MODE] [--pitching MODE]\n"
+           "                [--sort-memory BYTES] [--temp-dir DIR] [--quiet | --progress]\n"
+           "       boxtally --help | --version\n"
+           "\n"
+           "Without --batch: the interactive session in the terminal. NAME fills its file field\n"
+           "(over the first line of BOXTALLY.CMD); /C:M gives the monochrome colours.\n"
            "\n"
            "  --batch NAME         the statistics files NAME.sts, NAME.stb, NAME.stp (an extension\n"
            "                       typed after NAME is ignored); the report goes to NAME.PRN\n"
-           "  --output FILE        write the report to FILE instead (- for standard output)\n"
-           "  --printer            send the report to the print spooler (BOXTALLY_PRINTER, default lp)\n"
+           "  --output PATH        write the report to PATH instead (- for standard output)\n"
+           "  --printer            hand the report to the print spooler (BOXTALLY_PRINTER, default\n"
+           "                       lp); when the job fails it is kept in NAME.PRN\n"
            "  --batting MODE       full, leaders or none (default full)\n"
            "  --pitching MODE      full, leaders or none (default full)\n"
-           "  --sort-memory BYTES  memory figure the sort sizes its buffer from\n"
+           "  --sort-memory BYTES  memory figure the sort sizes its passes from\n"
            "                       (default: BOXTALLY_SORT_MEMORY, else the memory available)\n"
-           "  --quiet              no progress lines on standard error\n";
+           "  --temp-dir DIR       where the sort makes its private work folder (default: TMPDIR,\n"
+           "                       else /tmp); it needs about 16 bytes a record of the larger\n"
+           "                       statistics file when the sort takes several passes\n"
+           "  --quiet              no progress lines\n"
+           "  --progress           progress lines on standard error even when it is not a terminal\n"
+           "  -h, --help           show this help and exit\n"
+           "  --version            show the version and exit\n"
+           "  --                   end of the options (for a NAME that begins with -)\n";
 }
 
-bool wantsCommandLine(const std::vector<std::string>& args) {
-    for (const std::string& arg : args) {
-        if (!arg.empty() && arg[0] == '-') return true;
-    }
-    return false;
-}
-
-int runBatchCommand(const std::vector<std::string>& args) {
-    RunSettings settings;
-    BatchOptions options;
+int runBoxtally(const std::vector<std::string>& args) {
     try {
-        options = parse(args);
-        if (options.help) {
+        const CommandLine line(args, optionSpecs);
+        if (line.has("--help") || line.has("-h")) {
             std::cout << usageText();
             return 0;
         }
-        if (options.version) {
+        if (line.has("--version")) {
             std::cout << "boxtally 2.0\n";
             return 0;
         }
-        sourceDateEpoch();  // a malformed value is a usage error, not a silent fallback
-        settings.sortMemory = options.sortMemory ? parseSortMemory(*options.sortMemory, "--sort-memory")
-                                                 : defaultSortMemory();
-    } catch (const std::exception& error) {
-        std::cerr << "boxtally: " << error.what() << "\n\n" << usageText();
+        if (!line.has("--batch")) return runSession(args, line);
+        RunSettings settings = batchSettings(line);
+        // Progress lines are for a person watching: by default only on a terminal.
+        const bool showProgress = !line.has("--quiet") && (line.has("--progress") || ::isatty(STDERR_FILENO) == 1);
+        return runBatch(settings, showProgress);
+    } catch (const std::invalid_argument& error) {  // UsageError, and bad settings
+        std::cerr << "boxtally: " << withVisibleControls(error.what()) << "\n"
+                  << "Try 'boxtally --help' for more information.\n";
         return 2;
     }
-
-    installExitCleanup();
-    settings.statsBaseName = deriveStatsBaseName(options.name);
-    if (options.printer) {
-        settings.destination = ReportDestination::printer(printerCommandFromEnvironment());
-    } else if (options.output && *options.output == "-") {
-        settings.destination = ReportDestination::standardOutput();
-    } else {
-        settings.destination = ReportDestination::file(options.output ? *options.output
-                                                                      : settings.statsBaseName + ".PRN");
-    }
-    SectionMode batting = sectionMode(options.batting);
-    SectionMode pitching = sectionMode(options.pitching);
-    settings.skipBatting = batting.skip;
-    settings.battingIndividual = batting.individual;
-    settings.skipPitching = pitching.skip;
-    settings.pitchingIndividual = pitching.individual;
-
-    LogStatusDisplay log(std::cerr);
-    SilentStatusDisplay silent;
-    StatusDisplay& display = options.quiet ? static_cast<StatusDisplay&>(silent) : log;
-    NoKeyboard keyboard;
-    try {
-        // Before the report is made: another run in this folder stops this one untouched.
-        TempFiles::claimCurrentFolder();
-        checkReportIsNotAnInput(settings.destination, settings.statsBaseName);
-        ReportChannel report(settings.destination);
-        settings.thresholds = runStandingsSection(settings.statsBaseName, report);
-        SectionContext context{settings.statsBaseName, report, display, keyboard, settings.sortMemory,
-                               settings.thresholds};
-        if (!settings.skipBatting) runBattingSection(context, settings.battingIndividual);
-        if (!settings.skipPitching) runPitchingSection(context, settings.pitchingIndividual);
-        report.finish();
-    } catch (const FileFault& fault) {
-        TempFiles::removeAll();
-        std::cerr << "boxtally: " << fault.what() << '\n';
-        return 1;
-    } catch (const std::bad_alloc&) {
-        TempFiles::removeAll();
-        std::cerr << "boxtally: Out of memory\n";
-        return 1;
-    } catch (const std::exception& error) {
-        // A fault of the program itself: still one line and no temporary file left,
-        // rather than an abort that leaves them.
-        TempFiles::removeAll();
-        std::cerr << "boxtally: Internal error: " << error.what() << '\n';
-        return 1;
-    }
-    return 0;
 }
 
 }  // namespace boxtally

@@ -16,6 +16,7 @@
 #include "platform/clock.h"
 #include "platform/exit_cleanup.h"
 #include "platform/file_fault.h"
+#include "platform/message_line.h"
 #include "platform/temp_files.h"
 #include "platform/terminal_backend.h"
 #include "platform/text_screen.h"
@@ -24,32 +25,16 @@ namespace boxtally {
 
 namespace {
 
-// Ctrl+\ too gives the terminal back before the signal ends the program.
-extern "C" void onQuitSignal(int signalNumber) {
-    TerminalBackend::restoreFromSignal();
-    TempFiles::removeAll();
-    ::raise(signalNumber);
-}
-
-void installSignalHandlers() {
-    installExitCleanup(&TerminalBackend::restoreFromSignal);
-    struct sigaction action {};
-    action.sa_handler = onQuitSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESETHAND | SA_NODEFER;
-    ::sigaction(SIGQUIT, &action, nullptr);
-}
-
-int fail(const char* message, int status) {
-    std::fprintf(stderr, "boxtally: %s\n", message);
+int fail(const std::string& message, int status) {
+    std::fprintf(stderr, "boxtally: %s\n", withVisibleControls(message).c_str());
     return status;
 }
 
 }  // namespace
 
-int runInteractiveSession(const std::vector<std::string>& args) {
+int runInteractiveSession(const std::vector<std::string>& args, std::optional<std::string> presetName) {
     if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO)) {
-        return fail("the interactive session needs a terminal on standard input and output;\n"
+        return fail("the interactive session needs a terminal on standard input and output; "
                     "use --batch to write a report without one (see boxtally --help)",
                     2);
     }
@@ -62,7 +47,7 @@ int runInteractiveSession(const std::vector<std::string>& args) {
         return fail(error.what(), 2);
     }
     // Installed first: the handlers give the terminal back only once it was taken.
-    installSignalHandlers();
+    installExitCleanup(&TerminalBackend::restoreFromSignal);
     TextScreen screen;
     std::optional<TerminalBackend> terminal;
     try {
@@ -80,7 +65,7 @@ int runInteractiveSession(const std::vector<std::string>& args) {
                                [&terminal] { terminal->presentSoon(); }};
     int status = 0;
     try {
-        SessionOutcome outcome = runMainFlow(args, console);
+        SessionOutcome outcome = runMainFlow(args, console, std::move(presetName));
         terminal->present();
         terminal->restore();
         // The alternate screen is gone with the terminal's restore: the session's last

@@ -5,20 +5,18 @@
 #include <cstdio>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <unistd.h>
 
 #include "console/field_editor.h"
+#include "console/report_run.h"
 #include "console/report_viewer.h"
 #include "console/run_settings.h"
 #include "console/screen_kit.h"
 #include "console/screen_status_display.h"
 #include "platform/file_fault.h"
 #include "platform/path_lookup.h"
-#include "platform/temp_files.h"
-#include "reports/batting_section.h"
-#include "reports/pitching_section.h"
 #include "reports/report_channel.h"
-#include "reports/standings.h"
 #include "sort/file_utils.h"
 
 namespace boxtally {
@@ -41,8 +39,10 @@ std::string withoutTrailingBlanks(std::string text) {
 // The session's state: the settings of the whole run and the screen it talks to.
 class MainFlow {
 public:
-    MainFlow(const std::vector<std::string>& args, ConsoleEnvironment& console)
-        : screen_(console.screen), keyboard_(console.keyboard), console_(console) {
+    MainFlow(const std::vector<std::string>& args, ConsoleEnvironment& console,
+             std::optional<std::string> commandLineName)
+        : screen_(console.screen), keyboard_(console.keyboard), console_(console),
+          commandLineName_(std::move(commandLineName)) {
         int colorDisplay = 0;
         detectColorDisplay(colorDisplay, console.display);
         displayMode_ = displayModeFromArguments(args, colorDisplay != 0 ? 'C' : 'M');
@@ -64,12 +64,14 @@ private:
     void showTitleScreen();
     // The one or two questions of a section: set skip and individual.
     void askSection(std::string_view question, std::string_view leadersQuestion, bool& skip, bool& individual);
-    void runSections(ReportChannel& channel);
+    // The section questions, once the standings are made; the screen is cleared after.
+    void askSections();
     void endNotice();
 
     TextScreen& screen_;
     Keyboard& keyboard_;
     ConsoleEnvironment& console_;
+    std::optional<std::string> commandLineName_;  // fills the field once
     char displayMode_ = 'C';
     ColorScheme scheme_ = colorScheme;
     RunSettings settings_;
@@ -91,6 +93,7 @@ std::optional<std::string> MainFlow::askStatsBaseName() {
     for (;;) {
         showTitleScreen();
         std::string presetName = takeCommandFileName();
+        if (commandLineName_) presetName = *std::exchange(commandLineName_, std::nullopt);
         normalColors();
         screen_.locate(11, 1);
         screen_.setCursorVisible(true);
@@ -131,12 +134,17 @@ void MainFlow::askSection(std::string_view question, std::string_view leadersQue
     }
 }
 
-void MainFlow::runSections(ReportChannel& channel) {
-    ScreenStatusDisplay display(screen_, console_.present);
-    SectionContext context{settings_.statsBaseName, channel, display, keyboard_, settings_.sortMemory,
-                           settings_.thresholds};
-    if (!settings_.skipBatting) runBattingSection(context, settings_.battingIndividual);
-    if (!settings_.skipPitching) runPitchingSection(context, settings_.pitchingIndividual);
+void MainFlow::askSections() {
+    screen_.endLine();
+    screen_.endLine();
+    askSection("Do you want to output the Individual Batting Stats? [Y/n] ",
+               "Do you want to output just the Batting Leaders' Tables? [Y/n] ", settings_.skipBatting,
+               settings_.battingIndividual);
+    screen_.endLine();
+    askSection("Do you want to output the Pitching Individual Stats? [Y/n] ",
+               "Do you want to output just the Pitching Leaders' Tables? [Y/n] ", settings_.skipPitching,
+               settings_.pitchingIndividual);
+    screen_.clear();
 }
 
 void MainFlow::endNotice() {
@@ -169,37 +177,14 @@ SessionOutcome MainFlow::run() {
         screen_.endLine();
         screen_.writeLine("Make sure your printer is ready...then hit any key to continue. ");
         keyboard_.waitKey();
-        settings_.destination = ReportDestination::printer(printerCommandFromEnvironment());
+        settings_.destination =
+            ReportDestination::printer(printerCommandFromEnvironment(), settings_.statsBaseName + ".PRN");
     } else {
         settings_.destination = ReportDestination::file(settings_.statsBaseName + ".PRN");
     }
 
-    ReportChannel channel(settings_.destination);
-    try {
-        // Before the report is made: another run in this folder stops this one untouched.
-        TempFiles::claimCurrentFolder();
-        checkReportIsNotAnInput(settings_.destination, settings_.statsBaseName);
-        settings_.thresholds = runStandingsSection(settings_.statsBaseName, channel);
-
-        screen_.endLine();
-        screen_.endLine();
-        askSection("Do you want to output the Individual Batting Stats? [Y/n] ",
-                   "Do you want to output just the Batting Leaders' Tables? [Y/n] ", settings_.skipBatting,
-                   settings_.battingIndividual);
-        screen_.endLine();
-        askSection("Do you want to output the Pitching Individual Stats? [Y/n] ",
-                   "Do you want to output just the Pitching Leaders' Tables? [Y/n] ", settings_.skipPitching,
-                   settings_.pitchingIndividual);
-        screen_.clear();
-
-        runSections(channel);
-        channel.finish();
-    } catch (...) {
-        channel.abandon();
-        TempFiles::removeAll();
-        throw;
-    }
-
+    ScreenStatusDisplay display(screen_, console_.present);
+    runReport(settings_, display, keyboard_, [this](RunSettings&) { askSections(); });
     screen_.clear();
     screen_.endLine();
     if (settings_.destination.kind != ReportDestination::Kind::printer) endNotice();
@@ -247,8 +232,9 @@ std::string takeCommandFileName() {
     return withoutTrailingBlanks(line);
 }
 
-SessionOutcome runMainFlow(const std::vector<std::string>& args, ConsoleEnvironment& console) {
-    MainFlow flow(args, console);
+SessionOutcome runMainFlow(const std::vector<std::string>& args, ConsoleEnvironment& console,
+                           std::optional<std::string> commandLineName) {
+    MainFlow flow(args, console, std::move(commandLineName));
     return flow.run();
 }
 

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -59,8 +60,11 @@ struct SessionOutcome {
     std::string lastLine;
 };
 
-// Runs the whole session. Throws FileFault on a file or device fault, after the print
-// job was cancelled and the temporary files were removed; the caller reports it.
-SessionOutcome runMainFlow(const std::vector<std::string>& args, ConsoleEnvironment& console);
+// Runs the whole session. A name given on the command line fills the field at the first
+// showing of the title screen, over the command file's (which is still read and
+// deleted). Throws FileFault on a file or device fault, after the print job was
+// cancelled and the temporary files were removed; the caller reports it.
+SessionOutcome runMainFlow(const std::vector<std::string>& args, ConsoleEnvironment& console,
+                           std::optional<std::string> commandLineName = std::nullopt);
 
 }  // namespace boxtally

@@ -10,7 +10,6 @@
 
 #include "platform/file_fault.h"
 #include "platform/path_lookup.h"
-#include "sort/file_utils.h"
 
 namespace boxtally {
 
@@ -51,41 +50,9 @@ std::int64_t parseSortMemory(const std::string& text, const std::string& what) {
     return std::min(value, largestFigure);
 }
 
-namespace {
-
-// The folder part of a path ("." when it has none) is the current folder.
-bool inCurrentFolder(const std::string& path) {
-    std::size_t slash = path.rfind('/');
-    std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
-    struct stat here {};
-    struct stat there {};
-    return ::stat(".", &here) == 0 && ::stat(folder.c_str(), &there) == 0 && here.st_dev == there.st_dev &&
-           here.st_ino == there.st_ino;
-}
-
-bool hasTemporaryName(const std::string& path) {
-    std::string name = path.substr(path.rfind('/') == std::string::npos ? 0 : path.rfind('/') + 1);
-    return matchesDosPattern("stbndx.tmp", name) || matchesDosPattern("stpndx.tmp", name) ||
-           matchesDosPattern("$$PASS.*", name);
-}
-
-}  // namespace
-
-void checkNoClashWithTemporaryFiles(const ReportDestination& destination, const std::string& statsBaseName) {
-    for (const char* extension : {".sts", ".stb", ".stp"}) {
-        std::optional<std::string> path = findExisting(statsBaseName + extension);
-        if (path && hasTemporaryName(*path) && inCurrentFolder(*path))
-            throw FileFault::of("Name reserved for temporary files", statsBaseName + extension);
-    }
-    if (destination.kind != ReportDestination::Kind::file) return;
-    const std::string report = pathForNewFile(destination.path);
-    if (hasTemporaryName(report) && inCurrentFolder(report))
-        throw FileFault::of("The report would overwrite a temporary file", destination.path);
-}
-
 void checkReportIsNotAnInput(const ReportDestination& destination, const std::string& statsBaseName) {
-    checkNoClashWithTemporaryFiles(destination, statsBaseName);
-    if (destination.kind != ReportDestination::Kind::file) return;
+    // A print job that fails is kept in its file: that too may not replace an input.
+    if (destination.kind == ReportDestination::Kind::standardOutput) return;
     struct stat report {};
     if (::stat(pathForNewFile(destination.path).c_str(), &report) != 0) return;
     for (const char* extension : {".sts", ".stb", ".stp"}) {

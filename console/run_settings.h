@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "reports/report_channel.h"
@@ -18,6 +19,8 @@ struct RunSettings {
     bool skipPitching = false;
     bool pitchingIndividual = true;
     std::int64_t sortMemory = 0;
+    // Where the sort's private work folder is made; nothing: TMPDIR, else /tmp.
+    std::optional<std::string> tempFolder;
     LeaderThresholds thresholds;
 };
 
@@ -36,15 +39,10 @@ std::int64_t defaultSortMemory();
 std::int64_t parseSortMemory(const std::string& text, const std::string& what);
 
 // Stops the run (FileFault) before it would destroy a file that is not its own: a
-// report file that would replace one of the statistics files, and whatever
-// checkNoClashWithTemporaryFiles refuses. Both the session and the batch run call it
-// before the report is created.
+// report file (or the file a failed print job is kept in) that would replace one of
+// the statistics files, also through a link. Both the session and the batch run call
+// it before the report is created.
 void checkReportIsNotAnInput(const ReportDestination& destination, const std::string& statsBaseName);
-
-// Stops the run when the report or a statistics file lies in the current folder under
-// a name of the run's temporary files ("stbndx.tmp", "stpndx.tmp", "$$PASS.*"), in any
-// letter case: the sort would write over it or remove it with its pass files.
-void checkNoClashWithTemporaryFiles(const ReportDestination& destination, const std::string& statsBaseName);
 
 // The print spooler command: BOXTALLY_PRINTER, or "lp".
 std::string printerCommandFromEnvironment();

@@ -1,7 +1,9 @@
 #include "platform/exit_cleanup.h"
 
-#include <csignal>
 #include <unistd.h>
+
+#include <atomic>
+#include <csignal>
 
 #include "platform/temp_files.h"
 
@@ -9,22 +11,45 @@ namespace boxtally {
 
 namespace {
 
+constexpr int exitSignals[] = {SIGINT,  SIGTERM, SIGHUP,  SIGQUIT,   SIGUSR1,
+                               SIGUSR2, SIGALRM, SIGXCPU, SIGVTALRM, SIGPROF};
+
 // Set once at start-up, before any handler can run.
 volatile RestoreHook restoreHook = nullptr;
 
-extern "C" void onExitSignal(int signalNumber) {
+static_assert(std::atomic<pid_t>::is_always_lock_free, "read in a signal handler");
+std::atomic<pid_t> watchedChild{0};
+
+// What every way out by a signal does before the process ends.
+void cleanUpForExit() noexcept {
     if (RestoreHook hook = restoreHook) hook();
+    if (pid_t child = watchedChild.load(); child > 0) ::kill(child, SIGTERM);
     TempFiles::removeAllOnExit();
-    std::signal(signalNumber, SIG_DFL);
-    std::raise(signalNumber);
 }
 
-// The statistics files are read through memory mappings: a file cut short by another
-// program while the run reads it, or a disk that fails under it, shows up as SIGBUS at
-// the first byte that is gone. That is a file fault like any other, not a crash.
+[[noreturn]] void endBySignal(int signalNumber) noexcept {
+    struct sigaction byDefault {};
+    byDefault.sa_handler = SIG_DFL;
+    sigemptyset(&byDefault.sa_mask);
+    ::sigaction(signalNumber, &byDefault, nullptr);
+    sigset_t only;
+    sigemptyset(&only);
+    sigaddset(&only, signalNumber);
+    ::pthread_sigmask(SIG_UNBLOCK, &only, nullptr);
+    ::raise(signalNumber);
+    ::_exit(128 + signalNumber);  // a signal whose default is not to end the process
+}
+
+extern "C" void onExitSignal(int signalNumber) {
+    cleanUpForExit();
+    endBySignal(signalNumber);
+}
+
+// A statistics file cut short by another program while the run reads it, or a disk
+// that fails under it, can show up as SIGBUS where a file is mapped. That is a file
+// fault like any other, not a crash.
 extern "C" void onBusError(int) {
-    if (RestoreHook hook = restoreHook) hook();
-    TempFiles::removeAllOnExit();
+    cleanUpForExit();
     static constexpr char message[] =
         "boxtally: A statistics file was cut short or could not be read during the run\n";
     [[maybe_unused]] ssize_t written = ::write(STDERR_FILENO, message, sizeof message - 1);
@@ -33,17 +58,35 @@ extern "C" void onBusError(int) {
 
 }  // namespace
 
+sigset_t exitSignalSet() {
+    sigset_t signals;
+    sigemptyset(&signals);
+    for (int signalNumber : exitSignals) sigaddset(&signals, signalNumber);
+    return signals;
+}
+
 void installExitCleanup(RestoreHook restore) {
     restoreHook = restore;
     struct sigaction action {};
     action.sa_handler = onExitSignal;
-    sigemptyset(&action.sa_mask);
-    for (int signalNumber : {SIGINT, SIGTERM, SIGHUP}) sigaction(signalNumber, &action, nullptr);
+    // While one handler cleans up, a second signal waits instead of cutting it short.
+    action.sa_mask = exitSignalSet();
+    for (int signalNumber : exitSignals) ::sigaction(signalNumber, &action, nullptr);
     struct sigaction busError {};
     busError.sa_handler = onBusError;
-    sigfillset(&busError.sa_mask);  // no other handler runs while this one does
-    sigaction(SIGBUS, &busError, nullptr);
+    sigfillset(&busError.sa_mask);
+    ::sigaction(SIGBUS, &busError, nullptr);
     std::signal(SIGPIPE, SIG_IGN);
+    std::signal(SIGXFSZ, SIG_IGN);
+}
+
+void watchChildProcess(pid_t pid) noexcept { watchedChild.store(pid); }
+
+void endByBrokenPipe() noexcept {
+    sigset_t signals = exitSignalSet();
+    ::pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+    cleanUpForExit();
+    endBySignal(SIGPIPE);
 }
 
 }  // namespace boxtally

@@ -1,8 +1,10 @@
-// Leaving the program cleanly on a signal: temporary files removed, the terminal
-// restored (when a terminal is in use), then the signal's usual ending.
+// Leaving the program cleanly on a signal: the terminal restored (when a terminal is in
+// use), a print spooler started by the run ended, the run's temporary files removed,
+// then the signal's usual ending.
 #pragma once
 
 #include <pthread.h>
+#include <sys/types.h>
 
 #include <csignal>
 #include <thread>
@@ -10,13 +12,16 @@
 
 namespace boxtally {
 
+// The signals that end a process and can be caught: INT, TERM, HUP, QUIT, USR1, USR2,
+// ALRM, XCPU, VTALRM and PROF.
+sigset_t exitSignalSet();
+
 // Starts a thread that never runs the exit handlers: they run on the main thread,
 // from where the clean-up can wait for temporary files being made on the others.
 template <typename Function>
 std::thread startWorkerThread(Function&& function) {
-    sigset_t signals, previous;
-    sigemptyset(&signals);
-    for (int signalNumber : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&signals, signalNumber);
+    sigset_t signals = exitSignalSet();
+    sigset_t previous;
     ::pthread_sigmask(SIG_BLOCK, &signals, &previous);
     std::thread worker;
     try {
@@ -32,11 +37,20 @@ std::thread startWorkerThread(Function&& function) {
 // A function that puts the terminal back; it must be safe to call from a signal handler.
 using RestoreHook = void (*)() noexcept;
 
-// Installs handlers for SIGINT, SIGTERM and SIGHUP that call the hook (when given),
-// remove the temporary files and end the program as the signal would. SIGBUS (a
-// statistics file cut short while it is read) does the same but ends with a message
-// and exit status 1, as a file fault. SIGPIPE is ignored, so that a vanished spooler or
-// reader shows up as a write fault instead.
+// Installs the handlers of the exit signals: each calls the hook (when given), ends the
+// child process being watched, removes the temporary files and ends the program as the
+// signal would. SIGBUS (a statistics file cut short while it is read) does the same but
+// ends with a message and exit status 1, as a file fault. SIGPIPE is ignored, so that a
+// reader that went away shows up as a failed write; SIGXFSZ too, so that a file grown
+// past the size limit is the fault "File too large".
 void installExitCleanup(RestoreHook restore = nullptr);
+
+// The child process (the print spooler) that an exit signal also ends; 0 for none.
+void watchChildProcess(pid_t pid) noexcept;
+
+// The reader of standard output went away (the rest of a pipeline stopped early): a
+// normal end, as for other tools of a pipeline. Removes the temporary files, restores
+// the terminal, and ends the process by SIGPIPE without a message.
+[[noreturn]] void endByBrokenPipe() noexcept;
 
 }  // namespace boxtally

@@ -5,19 +5,28 @@
 
 namespace boxtally {
 
-FileFault FileFault::fromErrno(int errorNumber, const std::string& file) {
+namespace {
+
+const char* faultName(int errorNumber) {
     switch (errorNumber) {
-    case ENOENT: return of("File not found", file);
+    case ENOENT: return "File not found";
     case ENOSPC:
-    case EDQUOT: return of("Disk full", file);
+    case EDQUOT: return "Disk full";
     case EACCES:
-    case EPERM: return of("Permission denied", file);
-    case EISDIR: return of("Is a directory", file);
-    case EROFS: return of("Read-only file system", file);
-    case EPIPE: return of("Device not ready", file);
-    case EIO: return of("Device I/O error", file);
-    default: return of(std::strerror(errorNumber), file);
+    case EPERM: return "Permission denied";
+    case EISDIR: return "Is a directory";
+    case EROFS: return "Read-only file system";
+    case EPIPE: return "Device not ready";
+    case EIO: return "Device I/O error";
+    case EFBIG: return "File too large";
+    default: return std::strerror(errorNumber);
     }
+}
+
+}  // namespace
+
+FileFault FileFault::fromErrno(int errorNumber, const std::string& file) {
+    return FileFault(std::string(faultName(errorNumber)) + ": " + file, errorNumber);
 }
 
 }  // namespace boxtally

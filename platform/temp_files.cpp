@@ -1,32 +1,31 @@
 #include "platform/temp_files.h"
 
-#include <array>
-#include <atomic>
-#include <ctime>
 #include <pthread.h>
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/file_fault.h"
+#include <array>
+#include <atomic>
+#include <cstring>
+#include <ctime>
+
+#include "platform/exit_cleanup.h"
 
 namespace boxtally {
 namespace {
 
 static_assert(std::atomic<int>::is_always_lock_free, "the registry is read in a signal handler");
 
-// An entry is filled in before `used` is set (release), and a reader that sees `used`
-// set (acquire) sees the whole entry, even a signal handler that interrupts add().
+enum class Kind : int { none, file, numbered, folder };
+
+// An entry is filled in before `kind` is set (release), and a reader that sees it set
+// (acquire) sees the whole entry, even a signal handler that interrupts add().
 struct Entry {
-    std::atomic<int> used = 0;
-    long count = 0;  // 0: one file; otherwise path + 1 .. path + count
+    std::atomic<int> kind = 0;
+    long count = 0;  // numbered: path + 1 .. path + count
     char path[1024] = {};
 };
 
-std::array<Entry, 16> registry;
+std::array<Entry, 32> registry;
 
 void unlinkNumbered(const char* prefix, long number) noexcept {
     char name[1100];
@@ -43,96 +42,56 @@ void unlinkNumbered(const char* prefix, long number) noexcept {
     ::unlink(name);
 }
 
-void put(const std::string& path, long count) {
+void put(const std::string& path, Kind kind, long count) {
     // A cut path could name some other file: such a path is left to the normal clean-up.
     if (path.size() >= sizeof Entry::path) return;
     for (Entry& entry : registry) {
-        if (entry.used.load(std::memory_order_acquire) != 0) continue;
+        if (entry.kind.load(std::memory_order_acquire) != 0) continue;
         std::memcpy(entry.path, path.data(), path.size());
         entry.path[path.size()] = '\0';
         entry.count = count;
-        entry.used.store(1, std::memory_order_release);
+        entry.kind.store(static_cast<int>(kind), std::memory_order_release);
         return;
     }
 }
 
-// The folder this process has claimed: a lock on the folder itself, so no file is made
-// for it, and the system drops it when the process ends however it ends.
-struct FolderClaim {
-    int fd = -1;
-    dev_t device = 0;
-    ino_t inode = 0;
-};
-
-FolderClaim claimed;
-
-std::string currentFolderName() {
-    char buffer[4096];
-    return ::getcwd(buffer, sizeof buffer) != nullptr ? std::string(buffer) : std::string(".");
-}
-
-}  // namespace
-
-void TempFiles::claimCurrentFolder() {
-    struct stat here {};
-    if (::stat(".", &here) != 0) return;  // the folder's own fault shows when a file is made
-    if (claimed.fd >= 0 && claimed.device == here.st_dev && claimed.inode == here.st_ino) return;
-    int fd = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        int err = errno;
-        ::close(fd);
-        if (err == EWOULDBLOCK)
-            throw FileFault::of("Another boxtally run is using the temporary files of the folder",
-                                currentFolderName());
-        return;  // a file system without locks: nothing to claim
-    }
-    if (claimed.fd >= 0) ::close(claimed.fd);
-    claimed = {fd, here.st_dev, here.st_ino};
-}
-
-void TempFiles::add(const std::string& path) {
-    claimCurrentFolder();
-    put(path, 0);
-}
-
-void TempFiles::addNumbered(const std::string& prefix, long count) {
-    claimCurrentFolder();
-    put(prefix, count);
-}
-
-void TempFiles::forget(const std::string& pathOrPrefix) {
+void removeEntries(Kind which) noexcept {
     for (Entry& entry : registry) {
-        if (entry.used.load(std::memory_order_acquire) != 0 && pathOrPrefix == entry.path)
-            entry.used.store(0, std::memory_order_release);
-    }
-}
-
-void TempFiles::removeAll() noexcept {
-    for (Entry& entry : registry) {
-        if (entry.used.load(std::memory_order_acquire) == 0) continue;
-        if (entry.count == 0) {
+        const auto kind = static_cast<Kind>(entry.kind.load(std::memory_order_acquire));
+        if (kind == Kind::none || (kind == Kind::folder) != (which == Kind::folder)) continue;
+        if (kind == Kind::file) {
             ::unlink(entry.path);
-        } else {
+        } else if (kind == Kind::numbered) {
             for (long n = 1; n <= entry.count; ++n) unlinkNumbered(entry.path, n);
+        } else {
+            ::rmdir(entry.path);
         }
-        entry.used.store(0, std::memory_order_release);
+        entry.kind.store(0, std::memory_order_release);
     }
 }
-
-namespace {
 
 std::atomic<int> filesBeingMade{0};
 std::atomic<bool> exiting{false};
 
-sigset_t exitSignals() {
-    sigset_t signals;
-    sigemptyset(&signals);
-    for (int signalNumber : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&signals, signalNumber);
-    return signals;
+}  // namespace
+
+void TempFiles::add(const std::string& path) { put(path, Kind::file, 0); }
+
+void TempFiles::addNumbered(const std::string& prefix, long count) { put(prefix, Kind::numbered, count); }
+
+void TempFiles::addFolder(const std::string& path) { put(path, Kind::folder, 0); }
+
+void TempFiles::forget(const std::string& pathOrPrefix) {
+    for (Entry& entry : registry) {
+        if (entry.kind.load(std::memory_order_acquire) != 0 && pathOrPrefix == entry.path)
+            entry.kind.store(0, std::memory_order_release);
+    }
 }
 
-}  // namespace
+void TempFiles::removeAll() noexcept {
+    removeEntries(Kind::file);
+    removeEntries(Kind::folder);
+}
 
 void TempFiles::removeAllOnExit() noexcept {
     exiting.store(true);
@@ -145,7 +104,7 @@ void TempFiles::removeAllOnExit() noexcept {
 }
 
 TempFileCreation::TempFileCreation() {
-    sigset_t signals = exitSignals();
+    sigset_t signals = exitSignalSet();
     ::pthread_sigmask(SIG_BLOCK, &signals, &previousMask_);
     filesBeingMade.fetch_add(1);
     if (exiting.load()) {

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <curses.h>
+#include <term.h>
 #include <langinfo.h>
 #include <string>
 #include <termios.h>
@@ -136,6 +137,24 @@ std::optional<std::uint8_t> unicodeToCp437(char32_t character) {
     return std::nullopt;
 }
 
+namespace {
+
+// A terminal that cannot place the cursor (TERM=dumb, an unknown type) would get a
+// garbled screen: the session refuses it before anything is drawn.
+void requireCursorAddressing() {
+    const char* term = std::getenv("TERM");
+    const std::string name = term != nullptr && *term != '\0' ? term : "(TERM not set)";
+    int error = 0;
+    if (setupterm(nullptr, STDOUT_FILENO, &error) != OK)
+        throw TerminalUnavailable("the terminal type " + name + " is not known");
+    const char* cup = tigetstr(const_cast<char*>("cup"));
+    const bool placesCursor = cup != nullptr && cup != reinterpret_cast<char*>(-1);
+    del_curterm(cur_term);
+    if (!placesCursor) throw TerminalUnavailable("the terminal (TERM=" + name + ") cannot place the cursor");
+}
+
+}  // namespace
+
 TerminalBackend::TerminalBackend(TextScreen& screen) : screen_(screen) {
     if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO)) {
         throw TerminalUnavailable("standard input and output are not a terminal");
@@ -145,6 +164,7 @@ TerminalBackend::TerminalBackend(TextScreen& screen) : screen_(screen) {
     unicode_ = codeset != nullptr && (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
 
     signalRestore.haveModes = ::tcgetattr(STDIN_FILENO, &signalRestore.modes) == 0;
+    requireCursorAddressing();
     if (newterm(nullptr, stdout, stdin) == nullptr) {
         const char* term = std::getenv("TERM");
         throw TerminalUnavailable(std::string("the terminal type ") + (term ? term : "(TERM not set)") +
@@ -212,13 +232,13 @@ void TerminalBackend::ensureLargeEnough() {
     while (LINES < screenRows || COLS < screenColumns) {
         const std::string size =
             "This one is " + std::to_string(COLS) + " columns by " + std::to_string(LINES) + " rows.";
-        const char* lines[] = {"BOXTALLY needs a terminal window", "of at least 80 columns and 25 rows.",
-                               size.c_str(), "Please make the window larger,",
-                               "or press Esc to end the session."};
+        const char* message[] = {"BOXTALLY needs a terminal window", "of at least 80 columns and 25 rows.",
+                                 size.c_str(), "Please make the window larger,",
+                                 "or press Esc to end the session."};
         attrset(A_NORMAL);
         erase();
         int row = 0;
-        for (const char* line : lines) {
+        for (const char* line : message) {
             if (row < LINES) mvaddnstr(row, 0, line, COLS);
             ++row;
         }

@@ -15,13 +15,15 @@ namespace boxtally {
 struct ReportDestination {
     enum class Kind { file, standardOutput, printer };
     Kind kind = Kind::file;
-    std::string path;            // the report file (Kind::file)
+    // The report file (Kind::file); for the printer, the file in which the finished
+    // report is kept when the print job fails.
+    std::string path;
     std::string printerCommand;  // the spooler command line (Kind::printer), split into words
 
     static ReportDestination file(std::string path) { return {Kind::file, std::move(path), {}}; }
     static ReportDestination standardOutput() { return {Kind::standardOutput, "-", {}}; }
-    static ReportDestination printer(std::string command) {
-        return {Kind::printer, "LPT1", std::move(command)};
+    static ReportDestination printer(std::string command, std::string keepPath) {
+        return {Kind::printer, std::move(keepPath), std::move(command)};
     }
     // The name used in messages: the file's path, "standard output" or the printer.
     std::string displayName() const;

@@ -26,6 +26,7 @@ struct SectionContext {
     Keyboard& keyboard;
     std::int64_t sortMemory;
     LeaderThresholds thresholds;
+    std::string workFolder;  // the run's private folder for the sort's files
 };
 
 }  // namespace boxtally

@@ -35,8 +35,8 @@ void walkPlayers(SectionContext& context, const SectionLayout& layout, bool indi
                  typename TotalsByKey<Totals>::Add add, typename TotalsByKey<Totals>::Combine combine,
                  OnPlayer&& onPlayer) {
     const std::string dataFile = context.statsBaseName + std::string(layout.extension);
-    TempFileGuard indexFile{std::string(layout.indexFile)};
-    SortRequest sort{dataFile, indexFile.path(), static_cast<int>(layout.recordLength), 5,
+    TempFileGuard indexFile{context.workFolder + "/" + std::string(layout.indexFile)};
+    SortRequest sort{dataFile, indexFile.path(), context.workFolder, static_cast<int>(layout.recordLength), 5,
                      static_cast<int>(playerKeyLength), context.sortMemory};
     sort.keepSortedOrder = true;
     TotalsByKey<Totals> byKey(layout.recordLength, add, combine);

@@ -34,33 +34,33 @@
 namespace boxtally {
 namespace {
 
-constexpr const char* passPrefix = "$$PASS.";
-
 // The sort's temporary files, removed when it stops on a fault: the pass files
 // (registered for the signal handler while they may exist) and the index file. The
 // index file is not registered here: its callers register it for the whole time
 // they use it (TempFileGuard), and a registration of ours would be forgotten with theirs.
 class SortCleanup {
 public:
-    explicit SortCleanup(std::string indexFile) : indexFile_(std::move(indexFile)) {}
+    SortCleanup(std::string indexFile, std::string passPrefix)
+        : indexFile_(std::move(indexFile)), passPrefix_(std::move(passPrefix)) {}
     ~SortCleanup() {
         if (!succeeded_) {
-            for (std::uint64_t p = 1; p <= passCount_; ++p) ::unlink(passFileName(p).c_str());
+            for (std::uint64_t p = 1; p <= passCount_; ++p) ::unlink((passPrefix_ + std::to_string(p)).c_str());
             ::unlink(indexFile_.c_str());
         }
-        if (passCount_ > 0) TempFiles::forget(passPrefix);
+        if (passCount_ > 0) TempFiles::forget(passPrefix_);
     }
     SortCleanup(const SortCleanup&) = delete;
     SortCleanup& operator=(const SortCleanup&) = delete;
 
     void passFiles(std::uint64_t count) {
         passCount_ = count;
-        TempFiles::addNumbered(passPrefix, static_cast<long>(count));
+        TempFiles::addNumbered(passPrefix_, static_cast<long>(count));
     }
     void succeeded() { succeeded_ = true; }
 
 private:
     std::string indexFile_;
+    std::string passPrefix_;
     std::uint64_t passCount_ = 0;
     bool succeeded_ = false;
 };
@@ -342,7 +342,7 @@ void writePassFile(const std::string& name, const void* run, std::size_t size) {
     int fd = -1;
     {
         TempFileCreation creating;
-        fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     }
     if (fd < 0) throw FileFault::fromErrno(errno, name);
     FileCloser file(fd, name);
@@ -350,19 +350,19 @@ void writePassFile(const std::string& name, const void* run, std::size_t size) {
     file.close();
 }
 
-// The merge's work file (sort/pass_merge.h), in the current folder but without a
-// name, so nothing is left of it whatever way the run ends.
-int openWorkFile() {
-    int fd = ::open(".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+// The merge's work file (sort/pass_merge.h), in the work folder but without a name, so
+// nothing is left of it whatever way the run ends.
+int openWorkFile(const std::string& folder) {
+    int fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
     if (fd >= 0) return fd;
     if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
         throw FileFault::fromErrno(errno, passFileName(1));
-    const char* name = "$$PASS.WRK"; // a file system without unnamed files
+    const std::string name = folder + "/$$PASS.WRK"; // a file system without unnamed files
     {
         // Made and unlinked at once, while no signal clean-up can come in between.
         TempFileCreation creating;
-        fd = ::open(name, O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-        if (fd >= 0) ::unlink(name);
+        fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd >= 0) ::unlink(name.c_str());
     }
     if (fd < 0) throw FileFault::fromErrno(errno, passFileName(1));
     return fd;
@@ -463,7 +463,9 @@ SortedOrder buildSortIndex(const SortRequest& request, StatusDisplay& display) {
     if (recordCount > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max())) {
         throw FileFault::of("Too many records", request.dataFile);
     }
-    SortCleanup cleanup(request.indexFile);
+    const std::string passPrefix = request.workFolder + "/$$PASS.";
+    const auto passPathOf = [&passPrefix](std::uint64_t p) { return passPrefix + std::to_string(p); };
+    SortCleanup cleanup(request.indexFile, passPrefix);
     const int width = indexEntryWidth(recordCount);
 
     const std::int64_t bufferSize = request.memoryFigure - sortMemoryReserve;
@@ -504,7 +506,7 @@ SortedOrder buildSortIndex(const SortRequest& request, StatusDisplay& display) {
         cleanup.passFiles(passCount);
         std::vector<std::uint8_t> workBlock;
         if (passCount > 1) {
-            workFile.emplace(openWorkFile(), passFileName(1));
+            workFile.emplace(openWorkFile(request.workFolder), passPathOf(1));
             workBlock.resize(std::size_t{1} << 18);
         }
         PassOutput out{data, 1, width, run.data(), workFile ? workFile->get() : -1, workBlock, nullptr};
@@ -546,7 +548,7 @@ SortedOrder buildSortIndex(const SortRequest& request, StatusDisplay& display) {
         if (sharedIds) worker.emplace();
         for (std::uint64_t p = 1; p <= passCount; ++p) {
             const std::uint64_t n = p < passCount ? perPass : lastPassCount;
-            const std::string passFile = passFileName(p);
+            const std::string passPath = passPathOf(p);
             const bool second = sharedIds && p % 2 == 0;
             if (second) {
                 otherIds.resize(perPass);
@@ -594,7 +596,7 @@ SortedOrder buildSortIndex(const SortRequest& request, StatusDisplay& display) {
                     if (::lseek(workFile->get(), 0, SEEK_SET) != 0)
                         throw FileFault::fromErrno(errno, passFileName(1));
                     for (out.first = 1; out.first < reached; out.first += perPass) {
-                        sortOwnPass(perPass, passFileName((out.first - 1) / perPass + 1));
+                        sortOwnPass(perPass, passPathOf((out.first - 1) / perPass + 1));
                     }
                 }
             }
@@ -609,31 +611,31 @@ SortedOrder buildSortIndex(const SortRequest& request, StatusDisplay& display) {
             display.printLine("Sorting pass number:" + consoleNumber(static_cast<long long>(p)));
             if (ranked && sharedIds && second) {
                 if (narrow) {
-                    writePassWork(passIds, n, slotBits, passOut, passFile);
+                    writePassWork(passIds, n, slotBits, passOut, passPath);
                 } else {
-                    writePassWork(passWide.data(), n, slotBits, passOut, passFile);
+                    writePassWork(passWide.data(), n, slotBits, passOut, passPath);
                 }
-                writePassFile(passFile, passOut.run, n * static_cast<std::size_t>(width));
+                writePassFile(passPath, passOut.run, n * static_cast<std::size_t>(width));
             } else if (ranked && sharedIds) {
                 worker->start(
-                    [&, n, slot, slotBits, narrow, passIds, passOut, passFile, &passWide = passWide] {
+                    [&, n, slot, slotBits, narrow, passIds, passOut, passPath, &passWide = passWide] {
                         if (narrow) {
-                            sortPass(passIds, n, passRanks[slot], passIds, slotBits, passOut, passFile);
+                            sortPass(passIds, n, passRanks[slot], passIds, slotBits, passOut, passPath);
                         } else {
                             sortPass(passWide.data(), n, passRanks[slot], passIds, slotBits, passOut,
-                                     passFile);
+                                     passPath);
                         }
-                        writePassFile(passFile, passOut.run, n * static_cast<std::size_t>(width));
+                        writePassFile(passPath, passOut.run, n * static_cast<std::size_t>(width));
                     });
             } else {
                 if (ranked) {
-                    sortLoaded(n, passFile);
+                    sortLoaded(n, passPath);
                 } else if (ownKeys) {
-                    sortOwnPass(n, passFile);
+                    sortOwnPass(n, passPath);
                 } else {
-                    sortPassByKeys(out, keyOffset, keyLength, n, keyed, perPass, passFile);
+                    sortPassByKeys(out, keyOffset, keyLength, n, keyed, perPass, passPath);
                 }
-                writePassFile(passFile, run.data(), n * static_cast<std::size_t>(width));
+                writePassFile(passPath, run.data(), n * static_cast<std::size_t>(width));
             }
             out.first += n;
             // The pages read are given back every 4 MB or so of the file, not after every
@@ -665,23 +667,27 @@ SortedOrder buildSortIndex(const SortRequest& request, StatusDisplay& display) {
         if (sharedIds) {
             merge.idRanks = &idRanks;
         } else if (request.keepSortedOrder) {
-            recordsFile.emplace(openWorkFile(), passFileName(1));
+            recordsFile.emplace(openWorkFile(request.workFolder), passPathOf(1));
             merge.recordsFile = recordsFile->get();
         }
         mergePasses(merge, display);
         workFile->close();
         display.endProgress();
     } else {
-        const std::string pass = passFileName(1);
+        const std::string pass = passPathOf(1);
         if (std::rename(pass.c_str(), request.indexFile.c_str()) != 0) {
             throw FileFault::fromErrno(errno, request.indexFile);
         }
     }
 
     display.printLine("");
-    if (fileExists(std::string(passPrefix) + "*")) {
+    // After one pass its file took the index file's name; after a merge every pass
+    // file is there, and only these names are removed.
+    if (passCount > 1) {
         display.printLine("Deleting the pass files...");
-        deleteMatching(std::string(passPrefix) + "*");
+        for (std::uint64_t p = 1; p <= passCount; ++p) {
+            if (::unlink(passPathOf(p).c_str()) != 0 && errno != ENOENT) throw FileFault::fromErrno(errno, passPathOf(p));
+        }
     }
     display.printLine("Erasing the work arrays...");
     cleanup.succeeded();

@@ -41,6 +41,7 @@ public:
 struct SortRequest {
     std::string dataFile;   // read only, never created
     std::string indexFile;  // the index to write
+    std::string workFolder = ".";  // where the pass files are made (the run's private folder)
     int recordLength = 0;
     int keyStart = 1;  // 1-based position of the key's first byte
     int keyLength = 0;

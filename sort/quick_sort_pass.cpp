@@ -158,7 +158,8 @@ void sortElements(Element* a, std::size_t count, int slotBits) {
     // it whoever sorts it and when. So the largest range is split until there are a
     // few, and the two threads take shares of about the same size.
     const auto size = [](const Range& r) { return r.second - r.first + 1; };
-    while (ranges.size() < 8) {
+    // A range of equal keys is laid out whole and leaves no part: the list can empty.
+    while (!ranges.empty() && ranges.size() < 8) {
         auto largest =
             std::max_element(ranges.begin(), ranges.end(),
                              [&](const Range& x, const Range& y) { return size(x) < size(y); });

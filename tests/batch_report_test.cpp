@@ -98,7 +98,7 @@ TEST_P(RealSeason, EveryModeCompletesAndSeveralPassesGiveTheSameReport) {
         ASSERT_EQ(run.status, 0) << mode << ": " << run.err;
     }
     // Room for a few hundred records per pass: the sort merges many passes.
-    CommandResult multi = runCommand(batch("--batch " + base + " --sort-memory 120000 --output multi.PRN"),
+    CommandResult multi = runCommand(batch("--batch " + base + " --sort-memory 120000 --progress --output multi.PRN"),
                                      folder.path());
     ASSERT_EQ(multi.status, 0) << multi.err;
     EXPECT_NE(multi.err.find("Merging multiple passes..."), std::string::npos);
@@ -157,20 +157,12 @@ TEST_P(BatchFault, StopsWithExitOneAndTheMessageAndLeavesNothingBehind) {
     if (!c.setup.empty()) {
         ASSERT_EQ(runCommand(c.setup, folder.path()).status, 0);
     }
-    auto inputs = [&] {
-        std::string bytes;
-        for (const char* name : {"tiny.sts", "tiny.stb", "tiny.stp"}) bytes += readFile(folder / name) + "|";
-        return bytes;
-    };
-    const std::string inputsBefore = inputs();
+    const auto before = snapshot(folder.path());
     CommandResult run = runCommand(c.environment + " " + batch(c.arguments), folder.path());
     EXPECT_EQ(run.status, 1) << run.err;
     EXPECT_EQ(run.err, "boxtally: " + c.message + "\n");
-    std::string after = folder.listing();
-    // No temporary file: whatever is there now was there before, or is the report.
-    for (const char* temporary : {"stbndx.tmp", "stpndx.tmp", "$$PASS"})
-        EXPECT_EQ(after.find(temporary), std::string::npos) << after;
-    EXPECT_EQ(inputs(), inputsBefore);
+    // No temporary file, no half-made report, the inputs as they were.
+    EXPECT_EQ(snapshot(folder.path()), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -186,12 +178,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "No program is reading the pipe: out.PRN"},
         FaultCase{"ReportWouldReplaceAnInput", "", "", "--batch tiny --quiet --output tiny.stb",
                   "The report would overwrite an input file: tiny.stb"},
-        FaultCase{"PrinterCommandMissing", "", "BOXTALLY_PRINTER=no-such-spooler", "--batch tiny --quiet --printer",
-                  "Printer not available (no such command): no-such-spooler"},
-        FaultCase{"PrinterRefusesTheJob",
-                  "printf '#!/bin/sh\\ncat >/dev/null\\necho queue is down >&2\\nexit 3\\n' > spool.sh && chmod +x spool.sh",
-                  "BOXTALLY_PRINTER=./spool.sh", "--batch tiny --quiet --printer",
-                  "Printer fault: printer (./spool.sh) failed (exit status 3): queue is down"}),
+        FaultCase{"ReportLinkToAnInput", "ln -s tiny.stp report.PRN", "", "--batch tiny --quiet --output report.PRN",
+                  "The report would overwrite an input file: report.PRN"}),
     [](const auto& paramInfo) { return paramInfo.param.name; });
 
 struct UsageCase {
@@ -200,23 +188,37 @@ struct UsageCase {
 
 class BatchUsage : public ::testing::TestWithParam<UsageCase> {};
 
-TEST_P(BatchUsage, IsRefusedWithExitTwoAndTheUsage) {
+TEST_P(BatchUsage, IsOneLineInOurWordsThenWhereToLookAndExitTwo) {
     ScratchFolder folder;
+    copySeason(fixture("tiny"), folder.path());
     CommandResult run = runCommand(batch(GetParam().arguments), folder.path());
     EXPECT_EQ(run.status, 2);
-    EXPECT_NE(run.err.find(GetParam().message), std::string::npos) << run.err;
-    EXPECT_NE(run.err.find("Usage:"), std::string::npos);
-    EXPECT_EQ(folder.listing(), "");
+    EXPECT_EQ(run.err, "boxtally: " + GetParam().message + "\nTry 'boxtally --help' for more information.\n");
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(folder.listing(), "tiny.stb tiny.stp tiny.sts");
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Usage, BatchUsage,
-    ::testing::Values(UsageCase{"UnknownMode", "--batch tiny --batting most", "--batting"},
-                      UsageCase{"OutputAndPrinter", "--batch tiny --output a --printer", "excludes"},
-                      UsageCase{"NoBatchName", "--quiet", "--batch NAME is required"},
-                      UsageCase{"BadMemoryFigure", "--batch tiny --sort-memory lots", "--sort-memory"},
-                      UsageCase{"NegativeMemoryFigure", "--batch tiny --sort-memory -5", "--sort-memory"},
-                      UsageCase{"UnknownOption", "--batch tiny --colour", "--colour"}),
+    ::testing::Values(
+        UsageCase{"UnknownMode", "--batch tiny --batting most", "--batting takes full, leaders or none, not 'most'"},
+        UsageCase{"OutputAndPrinter", "--batch tiny --output a --printer",
+                  "--output and --printer cannot be used together"},
+        UsageCase{"OptionWithoutBatch", "--quiet", "--quiet needs --batch NAME"},
+        UsageCase{"MissingValue", "--batch", "--batch needs a value: --batch NAME"},
+        UsageCase{"ValueOfAFlag", "--batch tiny --quiet=yes", "--quiet takes no value"},
+        UsageCase{"OptionTwice", "--batch tiny --output a --output b", "--output is given twice"},
+        UsageCase{"BadMemoryFigure", "--batch tiny --sort-memory lots",
+                  "--sort-memory must be a whole number of bytes, 0 or more: lots"},
+        UsageCase{"NegativeMemoryFigure", "--batch tiny --sort-memory=-5",
+                  "--sort-memory must be a whole number of bytes, 0 or more: -5"},
+        UsageCase{"UnknownOption", "--batch tiny --colour", "unknown option '--colour'"},
+        UsageCase{"ShortOptionBundle", "-qh", "unknown option '-qh'"},
+        UsageCase{"ExtraWordInABatchRun", "--batch tiny more", "unexpected argument 'more'"},
+        UsageCase{"OptionsEndedBeforeAnOption", "--batch tiny -- --quiet", "unexpected argument '--quiet'"},
+        UsageCase{"EmptyName", "--batch ''", "--batch needs the base name of a season"},
+        UsageCase{"TwoNamesForTheSession", "one two", "one NAME only: 'two' is one too many"},
+        UsageCase{"ControlCharactersShownInCaretNotation", "\"--$(printf 'x\\ny')\"", "unknown option '--x^Jy'"}),
     [](const auto& paramInfo) { return paramInfo.param.name; });
 
 TEST(BatchUsage, BadEnvironmentSettingsAreUsageErrors) {
@@ -241,7 +243,59 @@ TEST(BatchUsage, HelpAndVersion) {
     EXPECT_EQ(version.out, "boxtally 2.0\n");
     CommandResult help = runCommand(quoted(boxtallyBinary()) + " --help", folder.path());
     EXPECT_EQ(help.status, 0);
-    EXPECT_NE(help.out.find("--batch NAME [--output FILE | --printer]"), std::string::npos);
+    EXPECT_NE(help.out.find("boxtally --batch NAME [--output PATH | --printer]"), std::string::npos);
+    EXPECT_EQ(runCommand(quoted(boxtallyBinary()) + " --version --batch x", folder.path()).out, "boxtally 2.0\n");
+}
+
+// The display option of the session is accepted, and ignored, beside --batch; "--"
+// ends the options, so a season whose name begins with "-" can be named.
+TEST(BatchReport, SessionOptionsAndEndOfOptions) {
+    ScratchFolder folder;
+    copySeason(fixture("tiny"), folder.path());
+    for (const char* extension : {".sts", ".stb", ".stp"}) fs::rename(folder / ("tiny" + std::string(extension)),
+                                                                      folder / ("-tiny" + std::string(extension)));
+    CommandResult run = runCommand(batch("/c:m --quiet --output - --batch -- /C:M -tiny"), folder.path());
+    EXPECT_EQ(run.status, 2) << "--batch takes the next word as its NAME, here \"--\"";
+    run = runCommand(batch("/c:m --quiet --output - --batch=-tiny -- /C:M"), folder.path());
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("File: -tiny\r\n"), std::string::npos);
+}
+
+// Progress lines show only on a terminal, unless asked for; --quiet wins.
+TEST(BatchReport, ProgressLinesOnATerminalOrWhenAskedFor) {
+    ScratchFolder folder;
+    copySeason(fixture("tiny"), folder.path());
+    struct Case {
+        std::string options;
+        bool lines;
+    };
+    for (const Case& c : {Case{"", false}, Case{"--progress", true}, Case{"--quiet", false},
+                          Case{"--quiet --progress", false}}) {
+        CommandResult run = runCommand(batch("--batch tiny --output - " + c.options), folder.path());
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.err.find("Loading pass number: 1") != std::string::npos, c.lines) << c.options << run.err;
+    }
+    // On a terminal they show by default.
+    CommandResult onTerminal = runCommand("script -qec " + quoted(batch("--batch tiny --output /dev/null")) +
+                                              " /dev/null",
+                                          folder.path());
+    ASSERT_EQ(onTerminal.status, 0) << onTerminal.err;
+    EXPECT_NE(onTerminal.out.find("Loading pass number: 1"), std::string::npos) << onTerminal.out;
+}
+
+// A reader of standard output that stops early ends the run as it ends the other tools
+// of a pipeline: by SIGPIPE, without a message, and without leaving files.
+TEST(BatchReport, AReaderThatStopsEarlyEndsTheRunBySigpipe) {
+    ScratchFolder folder, temporary;
+    copySeason(realSeason("AL_NL92"), folder.path());
+    CommandResult run = runCommand("bash -c " + quoted("TMPDIR=" + quoted(temporary.path().string()) + " " +
+                                                       batch("--batch AL_NL92 --output - | head -c 10 >/dev/null;"
+                                                             " echo ${PIPESTATUS[0]}")),
+                                   folder.path());
+    EXPECT_EQ(run.out, "141\n");
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(temporary.listing(), "");
+    EXPECT_EQ(folder.listing(), "AL_NL92.stb AL_NL92.stp AL_NL92.sts");
 }
 
 TEST(BatchReport, NameIsTakenAsTypedInTheField) {

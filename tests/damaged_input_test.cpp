@@ -142,16 +142,6 @@ void namesAsTheyAre(const std::string& report) {
 
 // ---- running and checking
 
-// Every path under the folder, regular files with their bytes (other entries without).
-std::map<std::string, std::string> snapshot(const fs::path& folder) {
-    std::map<std::string, std::string> entries;
-    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
-        std::string name = fs::relative(entry.path(), folder).string();
-        entries[name] = entry.is_regular_file() ? readFile(entry.path()) : std::string("<not a file>");
-    }
-    return entries;
-}
-
 const std::string fixedClock = "SOURCE_DATE_EPOCH=1000000000 ";
 
 // Runs the batch report on the folder's season (under `timeout`) and checks what every
@@ -297,6 +287,21 @@ INSTANTIATE_TEST_SUITE_P(
                    "", "",
                    containsAll({"Solo            1    0 1.000    2    2     2\r\n",
                                 "Only, One           3    3    3", "End of Report\r\n"})},
+        // A pass of 16,384 or more records of one key, or of one key after another,
+        // once made the two-thread pass sort crash.
+        DamageCase{"OnePlayerFillsAWholePass",
+                   [](const fs::path& f) {
+                       Season s = tinySeason();
+                       s.batting.clear();
+                       for (int i = 0; i < 20000; ++i) s.batting += batter("Lions", "Able, Al", 1);
+                       s.pitching.clear();
+                       for (const char* player : {"Able, Al", "Baker, Bo"}) {
+                           for (int i = 0; i < 8192; ++i) s.pitching += pitcher("Lions", player, 1);
+                       }
+                       writeSeason(f, s);
+                   },
+                   "", "",
+                   containsAll({"\r\nAble, Al         %20000 %20000 %20000", "End of Report\r\n"})},
         DamageCase{"EveryByteZero",
                    [](const fs::path& f) {
                        writeSeason(f, {std::string(gameLength * 3, '\0'), std::string(batterLength * 5, '\0'),

@@ -114,7 +114,7 @@ class IndexSortTest : public ::testing::Test {
 protected:
     // Sorts TEAM.stb into stbndx.tmp and returns the record numbers of the index.
     std::vector<std::uint64_t> sort(std::int64_t memory, StatusDisplay& display, std::uint64_t recordCount) {
-        buildSortIndex({"TEAM.stb", "stbndx.tmp", recordLength, keyStart, keyLength, memory}, display);
+        buildSortIndex({"TEAM.stb", "stbndx.tmp", ".", recordLength, keyStart, keyLength, memory}, display);
         return readIndex("stbndx.tmp", recordCount);
     }
     std::vector<std::uint64_t> sort(std::int64_t memory, std::uint64_t recordCount) {
@@ -239,7 +239,7 @@ TEST_F(IndexSortTest, IndexFileThatCannotBeWrittenIsAFaultAndLeavesNothing) {
     for (std::int64_t memory : {onePass, memoryFor(7)}) {
         SilentStatusDisplay display;
         try {
-            buildSortIndex({"TEAM.stb", "nofolder/stbndx.tmp", recordLength, keyStart, keyLength, memory},
+            buildSortIndex({"TEAM.stb", "nofolder/stbndx.tmp", ".", recordLength, keyStart, keyLength, memory},
                            display);
             ADD_FAILURE() << "no fault";
         } catch (const FileFault& fault) {
@@ -318,18 +318,6 @@ TEST_F(IndexSortTest, OnePassScreenLinesAndTinyOrNegativeBuffers) {
     EXPECT_EQ(half.events[2], "Buffer will be REDIMed - 1 to 2 ");
 }
 
-TEST_F(IndexSortTest, LeftoverPassFilesAreReplacedOrDeleted) {
-    writeFile("TEAM.stb", recordsWithKeys({"C", "A", "B"}));
-    writeFile("$$PASS.1", Bytes(100, 0xEE));
-    writeFile("$$PASS.7", Bytes(10, 1));
-    writeFile("stbndx.tmp", Bytes(50, 0xEE)); // an old index is replaced after one pass
-    RecordingDisplay display;
-    EXPECT_EQ(sort(onePass, display, 3), (std::vector<std::uint64_t>{2, 3, 1}));
-    EXPECT_EQ(readFile("stbndx.tmp").size(), 6u);
-    EXPECT_EQ(display.events[display.events.size() - 2], "Deleting the pass files...");
-    EXPECT_EQ(folderEntries(), (std::set<std::string>{"TEAM.stb", "stbndx.tmp"}));
-}
-
 TEST_F(IndexSortTest, MergeWritesOverALongerIndexWithoutCuttingIt) {
     writeFile("TEAM.stb", recordsWithKeys({"C", "A", "B"}));
     writeFile("stbndx.tmp", Bytes(10, 0xEE));
@@ -383,7 +371,7 @@ TEST_F(IndexSortTest, MoreThan32767RecordsGiveFourByteEntries) {
 TEST_F(IndexSortTest, MissingOrEmptyDataFileIsAFault) {
     SilentStatusDisplay display;
     try {
-        buildSortIndex({"TEAM.stb", "stbndx.tmp", recordLength, keyStart, keyLength, onePass}, display);
+        buildSortIndex({"TEAM.stb", "stbndx.tmp", ".", recordLength, keyStart, keyLength, onePass}, display);
         ADD_FAILURE() << "no fault";
     } catch (const FileFault& fault) {
         EXPECT_STREQ(fault.what(), "File not found: TEAM.stb");
@@ -391,7 +379,7 @@ TEST_F(IndexSortTest, MissingOrEmptyDataFileIsAFault) {
     EXPECT_TRUE(folderEntries().empty());
     writeFile("TEAM.stb", Bytes(27, 'x')); // less than half a record: no record
     try {
-        buildSortIndex({"TEAM.stb", "stbndx.tmp", recordLength, keyStart, keyLength, onePass}, display);
+        buildSortIndex({"TEAM.stb", "stbndx.tmp", ".", recordLength, keyStart, keyLength, onePass}, display);
         ADD_FAILURE() << "no fault";
     } catch (const FileFault& fault) {
         EXPECT_STREQ(fault.what(), "TEAM.stb holds no records");
@@ -407,7 +395,7 @@ TEST_F(IndexSortTest, UnwritableFolderIsAFaultAndLeavesNothing) {
     for (std::int64_t memory : {onePass, memoryFor(7)}) {
         SilentStatusDisplay display;
         EXPECT_THROW(
-            buildSortIndex({"TEAM.stb", "stbndx.tmp", recordLength, keyStart, keyLength, memory}, display),
+            buildSortIndex({"TEAM.stb", "stbndx.tmp", ".", recordLength, keyStart, keyLength, memory}, display),
             FileFault);
         EXPECT_EQ(folderEntries(), (std::set<std::string>{"TEAM.stb"}));
     }
@@ -432,7 +420,7 @@ TEST_F(IndexSortTest, FailedWriteIsAFaultAndRemovesTheTemporaryFiles) {
     for (std::int64_t memory : {onePass, memoryFor(700)}) {
         SilentStatusDisplay display;
         try {
-            buildSortIndex({"TEAM.stb", "stbndx.tmp", recordLength, keyStart, keyLength, memory}, display);
+            buildSortIndex({"TEAM.stb", "stbndx.tmp", ".", recordLength, keyStart, keyLength, memory}, display);
         } catch (const FileFault& fault) {
             message += std::string(fault.what()) + "|";
         }
@@ -441,7 +429,7 @@ TEST_F(IndexSortTest, FailedWriteIsAFaultAndRemovesTheTemporaryFiles) {
     ::sigaction(SIGXFSZ, &old, nullptr);
     // One pass: its pass file of 4,000 bytes. Passes of 700: the pass file of 1,400
     // bytes is written, the merge's work data for the pass is not.
-    EXPECT_EQ(message, "File too large: $$PASS.1|File too large: $$PASS.1|");
+    EXPECT_EQ(message, "File too large: ./$$PASS.1|File too large: ./$$PASS.1|");
     EXPECT_EQ(folderEntries(), (std::set<std::string>{"TEAM.stb"}));
     EXPECT_EQ(readFile("TEAM.stb"), data);
 }

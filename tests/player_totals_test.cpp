@@ -85,7 +85,7 @@ Players modelOf(const std::string& data) {
 template <typename Totals>
 Players walk(std::int64_t memory, bool visit, void (*add)(Totals&, std::span<const std::uint8_t>),
              void (*combine)(Totals&, const Totals&), const CountTotals& (*counts)(const Totals&)) {
-    SortRequest sort{"TEAM.stb", "stbndx.tmp", static_cast<int>(recordLength), 5,
+    SortRequest sort{"TEAM.stb", "stbndx.tmp", ".", static_cast<int>(recordLength), 5,
                      static_cast<int>(playerKeyLength), memory};
     sort.keepSortedOrder = true;
     TotalsByKey<Totals> byKey(recordLength, add, combine);

@@ -101,6 +101,38 @@ TEST(QuickSortPass, GivesThePlainQuicksortsOrderForEveryShapeOfInput) {
     EXPECT_EQ(passOrder<std::uint64_t>(wide, 12), referenceOrder(wide));
 }
 
+// Passes from 16,384 records are split between two threads; ranges whose keys are all
+// equal are laid out at once and leave nothing to split. Every key distribution at the
+// sizes where that starts gives the plain quicksort's order (and never a crash).
+TEST(QuickSortPass, TwoThreadSizesGiveThePlainOrderForEveryKeyDistribution) {
+    std::mt19937_64 random(13);
+    struct Distribution {
+        const char* name;
+        std::uint64_t (*rankOf)(std::size_t slot, std::size_t count, std::mt19937_64& random);
+    };
+    const Distribution distributions[] = {
+        {"all equal", [](std::size_t, std::size_t, std::mt19937_64&) { return std::uint64_t{0}; }},
+        {"one key, then another",
+         [](std::size_t s, std::size_t n, std::mt19937_64&) { return std::uint64_t{s >= n / 2}; }},
+        {"few keys", [](std::size_t, std::size_t, std::mt19937_64& r) { return r() % 3; }},
+        {"many keys", [](std::size_t, std::size_t, std::mt19937_64& r) { return r() % 50000; }},
+        {"sorted", [](std::size_t s, std::size_t, std::mt19937_64&) { return std::uint64_t{s / 7}; }},
+        {"reversed",
+         [](std::size_t s, std::size_t n, std::mt19937_64&) { return std::uint64_t{(n - s) / 7}; }},
+    };
+    for (std::size_t count : {std::size_t{16383}, std::size_t{16384}, std::size_t{16385}, std::size_t{70000}}) {
+        for (const Distribution& distribution : distributions) {
+            std::vector<std::uint64_t> ranks(count);
+            for (std::size_t s = 0; s < count; ++s) ranks[s] = distribution.rankOf(s, count, random);
+            const int slotBits = bitsFor(count - 1);
+            const bool narrow = slotBits + bitsFor(*std::max_element(ranks.begin(), ranks.end())) <= 32;
+            EXPECT_EQ(narrow ? passOrder<std::uint32_t>(ranks, slotBits) : passOrder<std::uint64_t>(ranks, slotBits),
+                      referenceOrder(ranks))
+                << distribution.name << ", " << count << " records";
+        }
+    }
+}
+
 // The same ranks as 28-byte keys (the rank's bytes, most significant first, then
 // blanks), sorted with the keys in the elements.
 std::vector<std::uint64_t> keyOrder(const std::vector<std::uint64_t>& ranks) {

@@ -1,25 +1,23 @@
-// The sample season generator: deterministic, exact record counts, sound records.
+// The sample season generator: deterministic, exact record counts, sound records;
+// and its command line: safe writes, existing seasons, faults, large leagues.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
 #include <cctype>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <set>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
 
+#include "tests/test_support.h"
 #include "tools/sample_season.h"
 
 namespace {
 
 using namespace boxtally::sample;
+using namespace boxtally::testing;
 namespace fs = std::filesystem;
 
 int le16(const std::uint8_t* at) { return static_cast<std::int16_t>(at[0] | (at[1] << 8)); }
@@ -99,43 +97,12 @@ std::string checkSeason(const SeasonBytes& s) {
     return c.failures;
 }
 
-std::string makeTempDir() {
-    std::string pattern = (fs::temp_directory_path() / "sample_season_XXXXXX").string();
-    std::vector<char> buffer(pattern.begin(), pattern.end());
-    buffer.push_back('\0');
-    if (::mkdtemp(buffer.data()) == nullptr) return {};
-    return buffer.data();
+std::string bytesOf(const std::vector<std::uint8_t>& bytes) {
+    return std::string(bytes.begin(), bytes.end());
 }
 
-struct TempDir {
-    std::string path = makeTempDir();
-    ~TempDir() {
-        std::error_code ignored;
-        if (!path.empty()) fs::remove_all(path, ignored);
-    }
-};
-
-struct RunResult {
-    int status = -1;
-    std::string output;  // standard output and standard error
-};
-
-RunResult runSample(const std::string& arguments) {
-    RunResult result;
-    std::string command = std::string("'") + BOXTALLY_SAMPLE_BINARY + "' " + arguments + " 2>&1";
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (pipe == nullptr) return result;
-    char buffer[4096];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) result.output.append(buffer, n);
-    int status = ::pclose(pipe);
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
-}
-
-std::vector<std::uint8_t> readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+std::string sampleCommand(const std::string& arguments) {
+    return quoted(sampleBinary()) + " " + arguments;
 }
 
 TEST(SampleSeason, SameSeedSameBytesOtherSeedOther) {
@@ -306,15 +273,37 @@ TEST(SampleSeason, MillionRecordSeasonStaysBelowSixteenBits) {
     }
 }
 
-TEST(SampleSeason, CommandLineWritesMoreThan32767Records) {
-    TempDir dir;
-    ASSERT_FALSE(dir.path.empty());
-    std::string base = dir.path + "/SEASON";
-    RunResult run = runSample("'" + base + "' --seed 5 --teams 30 --games 40000 --batting-records 40000 --pitching-records 32768");
-    ASSERT_EQ(run.status, 0) << run.output;
-    EXPECT_EQ(fs::file_size(base + ".sts"), 40000u * 90);
-    EXPECT_EQ(fs::file_size(base + ".stb"), 40000u * 56);
-    EXPECT_EQ(fs::file_size(base + ".stp"), 32768u * 47);
+// The largest league: every team plays and has a name of its own, ignoring letter case.
+TEST(SampleSeason, LargestLeagueHasDistinctTeamNames) {
+    SeasonOptions o;
+    o.teams = maxTeams;
+    o.games = 70000;  // a few days of the schedule: each team plays on one of them at least
+    o.battingRecords = 0;
+    o.pitchingRecords = 0;
+    SeasonBytes s = generateSeasonBytes(o);
+    EXPECT_EQ(checkSeason(s), "");
+    std::set<std::string> names, folded;
+    for (std::size_t i = 0; i < s.games.size(); i += gameRecordLength) {
+        for (std::size_t at : {4, 24}) {
+            names.insert(text(s.games.data() + i + at, 12));
+            folded.insert(lowered(text(s.games.data() + i + at, 12)));
+        }
+    }
+    EXPECT_EQ(names.size(), static_cast<std::size_t>(maxTeams));
+    EXPECT_EQ(folded.size(), names.size());
+    EXPECT_EQ(optionsFault(o), "");
+    o.teams = maxTeams + 1;
+    EXPECT_EQ(optionsFault(o), "--teams must be 2 to 32767");
+}
+
+TEST(SampleSeasonCommand, WritesMoreThan32767Records) {
+    ScratchFolder folder;
+    CommandResult run = runCommand(
+        sampleCommand("SEASON --seed 5 --teams 30 --games 40000 --batting-records 40000"
+                      " --pitching-records 32768"),
+        folder.path());
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(folder.listing(), "SEASON.stb SEASON.stp SEASON.sts");
 
     SeasonOptions o;
     o.seed = 5;
@@ -323,36 +312,193 @@ TEST(SampleSeason, CommandLineWritesMoreThan32767Records) {
     o.battingRecords = 40000;
     o.pitchingRecords = 32768;
     SeasonBytes s = generateSeasonBytes(o);
-    EXPECT_TRUE(readFile(base + ".sts") == s.games);
-    EXPECT_TRUE(readFile(base + ".stb") == s.batting);
-    EXPECT_TRUE(readFile(base + ".stp") == s.pitching);
+    EXPECT_EQ(s.games.size(), 40000u * gameRecordLength);
+    EXPECT_EQ(s.pitching.size(), 32768u * pitcherRecordLength);
+    EXPECT_TRUE(readFile(folder / "SEASON.sts") == bytesOf(s.games));
+    EXPECT_TRUE(readFile(folder / "SEASON.stb") == bytesOf(s.batting));
+    EXPECT_TRUE(readFile(folder / "SEASON.stp") == bytesOf(s.pitching));
     EXPECT_EQ(checkSeason(s), "");
 }
 
-TEST(SampleSeason, CommandLineFaults) {
-    TempDir dir;
-    ASSERT_FALSE(dir.path.empty());
-    std::string base = dir.path + "/X";
-
-    for (const char* bad : {"--teams 1", "--teams 101", "--games -1", "--batting-records abc",
-                            "--pitching-records 2147483648", "--seed -1", "--games 0x10", "--colour red", "--seed"}) {
-        RunResult run = runSample("'" + base + "' " + bad);
-        EXPECT_EQ(run.status, 2) << bad << ": " << run.output;
-        EXPECT_NE(run.output.find("usage: boxtally-sample OUTBASE"), std::string::npos) << bad;
+// What the command line answers, and that an answer other than a season writes nothing.
+TEST(SampleSeasonCommand, AnswersAndUsageErrors) {
+    const std::string tryHelp = "Try 'boxtally-sample --help' for more information.\n";
+    struct Case {
+        const char* arguments;
+        int status;
+        const char* out;
+        const char* err;  // for status 2 the line above the pointer to --help
+    };
+    const Case cases[] = {
+        {"--version", 0, "boxtally-sample 2.0\n", ""},
+        {"", 2, "", "boxtally-sample: OUTBASE is missing: the path and base name of the files to write\n"},
+        {"X Y", 2, "", "boxtally-sample: one OUTBASE only; 'Y' is one too many\n"},
+        {"X/", 2, "", "boxtally-sample: OUTBASE ends in '/': give the files a base name\n"},
+        {"X --colour red", 2, "", "boxtally-sample: unknown option '--colour'\n"},
+        {"X --seed", 2, "", "boxtally-sample: --seed needs a value\n"},
+        {"X --teams 1", 2, "", "boxtally-sample: --teams takes a whole number from 2 to 32767, not '1'\n"},
+        {"X --teams=32768", 2, "",
+         "boxtally-sample: --teams takes a whole number from 2 to 32767, not '32768'\n"},
+        {"X --games -1", 2, "",
+         "boxtally-sample: --games takes a whole number from 0 to 2147483647, not '-1'\n"},
+        {"X --games 0x10", 2, "",
+         "boxtally-sample: --games takes a whole number from 0 to 2147483647, not '0x10'\n"},
+        {"X --batting-records ' 5'", 2, "",
+         "boxtally-sample: --batting-records takes a whole number from 0 to 2147483647, not ' 5'\n"},
+        {"X --pitching-records 2147483648", 2, "",
+         "boxtally-sample: --pitching-records takes a whole number from 0 to 2147483647, not '2147483648'\n"},
+        {"X --seed 18446744073709551616", 2, "",
+         "boxtally-sample: --seed takes a whole number from 0 to 18446744073709551615, not "
+         "'18446744073709551616'\n"},
+        {"no/such/X", 1, "", "boxtally-sample: No such folder: no/such\n"},
+        {"file/X", 1, "", "boxtally-sample: No such folder: file\n"},
+    };
+    ScratchFolder folder;
+    writeFile(folder / "file", "");
+    for (const Case& c : cases) {
+        CommandResult run = runCommand(sampleCommand(c.arguments), folder.path());
+        EXPECT_EQ(run.status, c.status) << c.arguments;
+        EXPECT_EQ(run.out, c.out) << c.arguments;
+        EXPECT_EQ(run.err, c.err + (c.status == 2 ? tryHelp : "")) << c.arguments;
     }
-    EXPECT_EQ(runSample("").status, 2);
-    EXPECT_FALSE(fs::exists(base + ".sts"));
+    EXPECT_EQ(folder.listing(), "file");
 
-    RunResult missing = runSample("'" + dir.path + "/no/such/X'");
-    EXPECT_EQ(missing.status, 1);
-    EXPECT_EQ(missing.output, "boxtally-sample: File not found: " + dir.path + "/no/such/X.sts\n");
+    CommandResult help = runCommand(sampleCommand("--help"), folder.path());
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.out.rfind("Usage: boxtally-sample OUTBASE", 0), 0u) << help.out;
+    EXPECT_EQ(help.err, "");
 
-    // The batting file cannot be written: the games file written first goes too.
-    fs::create_directory(base + ".stb");
-    RunResult blocked = runSample("'" + base + "'");
+    // After "--" a name that starts with "-" is OUTBASE.
+    EXPECT_EQ(runCommand(sampleCommand("--games 3 -- -X"), folder.path()).status, 0);
+    EXPECT_EQ(folder.listing(), "-X.stb -X.stp -X.sts file");
+}
+
+// A file of the season already there, in any letter case, is kept unless --force;
+// --force replaces the season and removes the other spellings. Names that only
+// look alike are not the season's.
+TEST(SampleSeasonCommand, ExistingSeasonIsReplacedOnlyWithForce) {
+    const std::string options = " --seed 3 --teams 8 --games 300 --batting-records 900 --pitching-records 700";
+    const SeasonBytes expected = generateSeasonBytes(smallSeason(3));
+    struct Case {
+        std::vector<std::string> existing;
+        std::string named;  // in the refusal; empty: no file of the season is there
+        std::string after;  // the folder after --force
+    };
+    const Case cases[] = {
+        {{"X.sts"}, "X.sts", "X.stb X.stp X.sts"},
+        {{"x.STB"}, "x.STB", "X.stb X.stp X.sts"},
+        {{"X.Stp", "X.stb"}, "X.stb", "X.stb X.stp X.sts"},
+        {{"x.sts", "x.STS", "X.STP"}, "x.STS", "X.stb X.stp X.sts"},
+        {{"XY.sts", "X.sts.old", "X.st", "X"}, "", "X X.st X.stb X.stp X.sts X.sts.old XY.sts"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.existing.front());
+        ScratchFolder folder;
+        for (const std::string& name : c.existing) writeFile(folder / name, "earlier " + name);
+        const std::string before = folder.listing();
+
+        CommandResult refused = runCommand(sampleCommand("X" + options), folder.path());
+        if (!c.named.empty()) {
+            EXPECT_EQ(refused.status, 1);
+            EXPECT_EQ(refused.err, "boxtally-sample: File exists (--force replaces it): " + c.named + "\n");
+            EXPECT_EQ(folder.listing(), before);
+            for (const std::string& name : c.existing) EXPECT_EQ(readFile(folder / name), "earlier " + name);
+        } else {
+            EXPECT_EQ(refused.status, 0) << refused.err;
+        }
+
+        CommandResult forced = runCommand(sampleCommand("X --force" + options), folder.path());
+        EXPECT_EQ(forced.status, 0) << forced.err;
+        EXPECT_EQ(folder.listing(), c.after);
+        EXPECT_TRUE(readFile(folder / "X.sts") == bytesOf(expected.games));
+        EXPECT_TRUE(readFile(folder / "X.stb") == bytesOf(expected.batting));
+        EXPECT_TRUE(readFile(folder / "X.stp") == bytesOf(expected.pitching));
+    }
+}
+
+// --force replaces a link with a file of its own, never writing through it; a folder
+// of the season's name stops the run before anything is written.
+TEST(SampleSeasonCommand, ForceReplacesLinksAndStopsAtFolders) {
+    ScratchFolder folder;
+    writeFile(folder / "kept.txt", "not the season");
+    fs::create_symlink("kept.txt", folder / "X.sts");
+    fs::create_directory(folder / "X.STB");
+    CommandResult blocked = runCommand(sampleCommand("X --force --games 3"), folder.path());
     EXPECT_EQ(blocked.status, 1);
-    EXPECT_EQ(blocked.output, "boxtally-sample: Is a directory: " + base + ".stb\n");
-    EXPECT_FALSE(fs::exists(base + ".sts"));
+    EXPECT_EQ(blocked.err, "boxtally-sample: Is a directory: X.STB\n");
+    EXPECT_EQ(folder.listing(), "X.STB X.sts kept.txt");
+
+    fs::remove(folder / "X.STB");
+    CommandResult forced = runCommand(sampleCommand("X --force --games 3"), folder.path());
+    EXPECT_EQ(forced.status, 0) << forced.err;
+    EXPECT_EQ(folder.listing(), "X.stb X.stp X.sts kept.txt");
+    EXPECT_FALSE(fs::is_symlink(folder / "X.sts"));
+    EXPECT_EQ(fs::file_size(folder / "X.sts"), 3u * gameRecordLength);
+    EXPECT_EQ(readFile(folder / "kept.txt"), "not the season");
+}
+
+// A write that fails (here at the file size limit of `ulimit -f`, about 200 KB or 400 KB
+// as the shell counts blocks: the games file fits, the batting file does not) leaves no
+// temporary file and no earlier file changed.
+TEST(SampleSeasonCommand, WriteFaultChangesNothing) {
+    const std::string limited =
+        "trap '' XFSZ; ulimit -f 400; exec " + sampleCommand("X --batting-records 20000");
+    ScratchFolder folder;
+    CommandResult fresh = runCommand(limited, folder.path());
+    EXPECT_EQ(fresh.status, 1);
+    EXPECT_EQ(fresh.err, "boxtally-sample: File too large: X.stb\n");
+    EXPECT_EQ(folder.listing(), "");
+
+    writeFile(folder / "X.sts", "earlier");
+    writeFile(folder / "x.STB", "earlier");
+    CommandResult forced = runCommand(limited + " --force", folder.path());
+    EXPECT_EQ(forced.status, 1);
+    EXPECT_EQ(folder.listing(), "X.sts x.STB");
+    EXPECT_EQ(readFile(folder / "X.sts"), "earlier");
+    EXPECT_EQ(readFile(folder / "x.STB"), "earlier");
+}
+
+// Ended by a signal while it writes a season far too large to finish: no temporary
+// file stays. (The size limit keeps the disk safe should the signal come late.)
+TEST(SampleSeasonCommand, SignalLeavesNoTemporaryFile) {
+    ScratchFolder folder;
+    const std::string script =
+        "trap '' XFSZ; ulimit -f 100000; " + sampleCommand("X --games 2000000000") +
+        " & n=0; while [ -z \"$(ls -A)\" ] && [ $n -lt 1000 ]; do sleep 0.01; n=$((n + 1)); done;"
+        " kill -TERM $!; wait $!; echo $?";
+    CommandResult run = runCommand(script, folder.path());
+    EXPECT_EQ(run.out, "143\n") << run.err;
+    EXPECT_EQ(folder.listing(), "");
+}
+
+// A league of more than 100 teams, past the invented names, reported by boxtally whole.
+TEST(SampleSeasonCommand, LeagueOfThreeHundredTeamsIsReported) {
+    ScratchFolder folder;
+    ASSERT_EQ(runCommand(sampleCommand("LEAGUE --teams 300 --games 24300 --batting-records 72900"
+                                       " --pitching-records 97200"),
+                         folder.path())
+                  .status,
+              0);
+    CommandResult report =
+        runCommand(quoted(boxtallyBinary()) + " --batch LEAGUE --quiet --output -", folder.path());
+    ASSERT_EQ(report.status, 0) << report.err;
+    EXPECT_NE(report.out.find("\r\nEnd of Report\r\n"), std::string::npos);
+
+    // The standings: a line per team, each with 162 games, each name once.
+    std::size_t at = report.out.find("Team            W    L   Pct Runs Hits Errors\r\n");
+    ASSERT_NE(at, std::string::npos);
+    at = report.out.find('\n', at) + 1;
+    std::set<std::string> teams;
+    for (std::size_t end; (end = report.out.find("\r\n", at)) != at; at = end + 2) {
+        std::string line = report.out.substr(at, end - at);
+        ASSERT_GE(line.size(), 22u) << line;
+        teams.insert(line.substr(0, 12));
+        EXPECT_EQ(std::stoi(line.substr(12, 5)) + std::stoi(line.substr(17, 5)), 162) << line;
+    }
+    EXPECT_EQ(teams.size(), 300u);
+    EXPECT_TRUE(std::any_of(teams.begin(), teams.end(), [](const std::string& team) {
+        return team.find_first_of("0123456789") != std::string::npos;
+    }));
 }
 
 }  // namespace

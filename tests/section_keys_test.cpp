@@ -45,7 +45,7 @@ std::string reportWithKeys(std::deque<int> keys, std::size_t* keysLeft = nullptr
     ReportChannel report(ReportDestination::file("tiny.PRN"));
     SilentStatusDisplay display;
     TypedAhead keyboard(std::move(keys));
-    SectionContext context{"tiny", report, display, keyboard, 1 << 20, runStandingsSection("tiny", report)};
+    SectionContext context{"tiny", report, display, keyboard, 1 << 20, runStandingsSection("tiny", report), "."};
     runBattingSection(context, true);
     runPitchingSection(context, true);
     report.finish();

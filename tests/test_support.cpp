@@ -78,6 +78,28 @@ fs::path sourceDir() { return BOXTALLY_SOURCE_DIR; }
 std::string boxtallyBinary() { return BOXTALLY_BINARY; }
 std::string sampleBinary() { return BOXTALLY_SAMPLE_BINARY; }
 
+std::map<std::string, std::string> snapshot(const fs::path& folder) {
+    std::map<std::string, std::string> entries;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        const std::string name = fs::relative(entry.path(), folder).string();
+        if (entry.is_symlink()) {
+            entries[name] = "<link to " + fs::read_symlink(entry.path()).string() + ">";
+        } else if (entry.is_regular_file()) {
+            entries[name] = readFile(entry.path());
+        } else {
+            entries[name] = entry.is_directory() ? "<folder>" : "<not a file>";
+        }
+    }
+    return entries;
+}
+
+std::optional<std::string> unprivilegedPrefix(const fs::path& folder) {
+    if (::geteuid() != 0) return std::string();
+    const std::string prefix = "setpriv --reuid=nobody --regid=nogroup --clear-groups ";
+    if (runCommand(prefix + "test -x " + quoted(boxtallyBinary()), folder).status != 0) return std::nullopt;
+    return prefix;
+}
+
 void copySeason(const fs::path& fromBase, const fs::path& folder) {
     for (const char* extension : {".sts", ".stb", ".stp"}) {
         fs::path from = fromBase.string() + extension;

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
+#include <optional>
 #include <string>
 
 namespace boxtally::testing {
@@ -41,6 +43,15 @@ std::string quoted(const std::string& text);
 std::filesystem::path sourceDir();
 std::string boxtallyBinary();
 std::string sampleBinary();
+
+// Every path under the folder: regular files with their bytes, links with their
+// target, other entries by their kind.
+std::map<std::string, std::string> snapshot(const std::filesystem::path& folder);
+
+// Permissions do not bind the superuser: a run that must meet them is made as "nobody".
+// The prefix of a command line that runs it so; empty when the tests already run
+// unprivileged; nullopt when that cannot be arranged.
+std::optional<std::string> unprivilegedPrefix(const std::filesystem::path& folder);
 
 // Copies a season's three files (base name plus .sts, .stb, .stp) into the folder.
 void copySeason(const std::filesystem::path& fromBase, const std::filesystem::path& folder);

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, running and testing boxtally need,
-# when they are missing. Extra package names may be given as arguments.
+# Installs the Debian packages that building and running boxtally need, when they are
+# missing. The scripts that need more (the tests, the benchmarks) give the extra
+# package names as arguments.
 set -euo pipefail
 
-packages=(g++ cmake make libcli11-dev libncurses-dev libgtest-dev googletest tmux "$@")
+packages=(g++ cmake make libcli11-dev libncurses-dev "$@")
 missing=()
 for package in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")

@@ -3,11 +3,15 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <iterator>
+#include <pthread.h>
 #include <stdexcept>
 #include <string_view>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <unordered_set>
 
@@ -153,6 +157,8 @@ std::string lowered(std::string_view text) {
     return out;
 }
 
+// The invented names first (about 200); a larger league numbers them ("Comets 2",
+// "Red Elk 17") as far as 12 bytes allow, which is far beyond maxTeams.
 std::vector<std::string> makeTeamNames(std::uint64_t seed, int count) {
     Rng rng = stream(seed, teamNamesStream);
     std::vector<std::string> pool(teamNicknames.begin(), teamNicknames.end());
@@ -165,16 +171,23 @@ std::vector<std::string> makeTeamNames(std::uint64_t seed, int count) {
         }
     }
     for (std::size_t i = combined.size() - 1; i > 0; --i) std::swap(combined[i], combined[rng.below(i + 1)]);
+    pool.insert(pool.end(), combined.begin(), combined.end());
+
     std::vector<std::string> names;
     std::unordered_set<std::string> used;
-    for (const auto* list : {&pool, &combined}) {
-        for (const std::string& name : *list) {
-            if (static_cast<int>(names.size()) == count) return names;
-            if (used.insert(lowered(name)).second) names.push_back(name);
+    auto offer = [&](const std::string& name) {
+        if (name.size() <= 12 && used.insert(lowered(name)).second) names.push_back(name);
+        return static_cast<int>(names.size()) == count;
+    };
+    for (const std::string& name : pool) {
+        if (offer(name)) return names;
+    }
+    for (int number = 2; number < 100000; ++number) {
+        for (const std::string& name : pool) {
+            if (offer(name + " " + std::to_string(number))) return names;
         }
     }
-    if (static_cast<int>(names.size()) < count) throw std::logic_error("too few team names");
-    return names;
+    throw std::logic_error("too few team names");
 }
 
 // The names of one team's players: unique within the team, ignoring letter case.
@@ -272,27 +285,13 @@ struct HalfInning {
 
 class GameSimulator {
 public:
-    GameSimulator(std::uint64_t seed, int teams) : teams_(teams), rng_(stream(seed, gamesStream)) {
+    GameSimulator(std::uint64_t seed, int teams) : rng_(stream(seed, gamesStream)) {
         Rng ratings = stream(seed, teamRatingsStream);
-        std::vector<double> offense(static_cast<std::size_t>(teams)), defense(static_cast<std::size_t>(teams));
-        for (int t = 0; t < teams; ++t) {
-            offense[static_cast<std::size_t>(t)] = ratings.uniform() + ratings.uniform() - 1.0;
-            defense[static_cast<std::size_t>(t)] = ratings.uniform() + ratings.uniform() - 1.0;
-        }
-        matchups_.resize(static_cast<std::size_t>(teams * teams));
-        for (int a = 0; a < teams; ++a) {
-            for (int b = 0; b < teams; ++b) {
-                double quality = offense[static_cast<std::size_t>(a)] - defense[static_cast<std::size_t>(b)];
-                double hit = 1.0 + 0.11 * quality;
-                double walk = 1.0 + 0.085 * quality;
-                std::array<double, 5> p = {0.088 * walk, 0.158 * hit, 0.046 * hit, 0.005 * hit, 0.025 * hit};
-                double total = 0;
-                Matchup& m = matchups_[static_cast<std::size_t>(a * teams + b)];
-                for (std::size_t i = 0; i < p.size(); ++i) {
-                    total += p[i];
-                    m.limit[i] = static_cast<std::uint32_t>(total * 4294967296.0);
-                }
-            }
+        offense_.resize(static_cast<std::size_t>(teams));
+        defense_.resize(static_cast<std::size_t>(teams));
+        for (std::size_t t = 0; t < offense_.size(); ++t) {
+            offense_[t] = ratings.uniform() + ratings.uniform() - 1.0;
+            defense_[t] = ratings.uniform() + ratings.uniform() - 1.0;
         }
     }
 
@@ -303,8 +302,8 @@ public:
     };
 
     Result play(int visitor, int home) {
-        const Matchup& top = matchups_[static_cast<std::size_t>(visitor * teams_ + home)];
-        const Matchup& bottom = matchups_[static_cast<std::size_t>(home * teams_ + visitor)];
+        const Matchup top = matchup(visitor, home);
+        const Matchup bottom = matchup(home, visitor);
         Result r;
         for (int inning = 1;; ++inning) {
             HalfInning half = halfInning(top, -1);
@@ -324,6 +323,22 @@ public:
     }
 
 private:
+    // Made for each game rather than kept for every pair: a table of pairs would grow
+    // with the square of the teams.
+    Matchup matchup(int batting, int fielding) const {
+        double quality = offense_[static_cast<std::size_t>(batting)] - defense_[static_cast<std::size_t>(fielding)];
+        double hit = 1.0 + 0.11 * quality;
+        double walk = 1.0 + 0.085 * quality;
+        std::array<double, 5> p = {0.088 * walk, 0.158 * hit, 0.046 * hit, 0.005 * hit, 0.025 * hit};
+        double total = 0;
+        Matchup m;
+        for (std::size_t i = 0; i < p.size(); ++i) {
+            total += p[i];
+            m.limit[i] = static_cast<std::uint32_t>(total * 4294967296.0);
+        }
+        return m;
+    }
+
     bool chance(double p) { return rng_.next32() < static_cast<std::uint32_t>(p * 4294967296.0); }
 
     // One half inning; with walkOffLead >= 0 it ends as soon as the runs exceed it.
@@ -392,9 +407,8 @@ private:
         return 4;
     }
 
-    int teams_;
     Rng rng_;
-    std::vector<Matchup> matchups_;
+    std::vector<double> offense_, defense_;
 };
 
 struct TeamSeason {
@@ -856,21 +870,58 @@ void writePitching(const SeasonOptions& options, const std::vector<std::string>&
 }
 
 // ---------------------------------------------------------------------------
-// Files.
+// Files. Each is written to a new temporary file beside it and renamed into place once
+// the whole season is written, so that a run that fails changes nothing.
 
-class OutputFile {
+// The temporary files being written, in fixed storage that a signal handler can walk.
+constexpr std::size_t pendingSlots = 3;
+constexpr std::size_t pendingPathBytes = 4096;
+char pendingPaths[pendingSlots][pendingPathBytes];
+volatile std::sig_atomic_t pendingUsed[pendingSlots];
+
+// Holds back the exit signals while a temporary file is made and registered, so that
+// a signal never finds the file made but not yet registered.
+class ExitSignalsHeld {
 public:
-    explicit OutputFile(std::string path) : path_(std::move(path)) {
-        fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-        if (fd_ < 0) throw FileFault::fromErrno(errno, path_);
+    ExitSignalsHeld() {
+        sigset_t signals;
+        sigemptyset(&signals);
+        for (int signalNumber : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&signals, signalNumber);
+        ::pthread_sigmask(SIG_BLOCK, &signals, &previous_);
     }
-    ~OutputFile() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    OutputFile(const OutputFile&) = delete;
-    OutputFile& operator=(const OutputFile&) = delete;
+    ~ExitSignalsHeld() { ::pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
+    ExitSignalsHeld(const ExitSignalsHeld&) = delete;
+    ExitSignalsHeld& operator=(const ExitSignalsHeld&) = delete;
 
-    const std::string& path() const { return path_; }
+private:
+    sigset_t previous_;
+};
+
+// One file of the season: a new temporary file (never an existing one, never through a
+// link) until commit() renames it to the target. Faults name the target.
+class PendingFile {
+public:
+    PendingFile(std::string target, const std::string& tempBase) : target_(std::move(target)) {
+        ExitSignalsHeld held;
+        for (int attempt = 0; fd_ < 0; ++attempt) {
+            std::string temp = tempBase + "." + std::to_string(::getpid()) + "." + std::to_string(attempt);
+            if (temp.size() >= pendingPathBytes) throw FileFault::of("File name too long", target_);
+            fd_ = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+            if (fd_ < 0 && (errno != EEXIST || attempt == 99)) throw FileFault::fromErrno(errno, target_);
+            if (fd_ >= 0) remember(temp);
+        }
+    }
+    ~PendingFile() {
+        if (fd_ >= 0) ::close(fd_);
+        if (slot_ < pendingSlots) {
+            ::unlink(pendingPaths[slot_]);
+            pendingUsed[slot_] = 0;
+        }
+    }
+    PendingFile(const PendingFile&) = delete;
+    PendingFile& operator=(const PendingFile&) = delete;
+
+    const std::string& target() const { return target_; }
 
     void write(std::span<const std::uint8_t> bytes) {
         const std::uint8_t* at = bytes.data();
@@ -879,22 +930,98 @@ public:
             ssize_t n = ::write(fd_, at, left);
             if (n < 0) {
                 if (errno == EINTR) continue;
-                throw FileFault::fromErrno(errno, path_);
+                throw FileFault::fromErrno(errno, target_);
             }
             at += n;
             left -= static_cast<std::size_t>(n);
         }
     }
-    void close() {
+    // On the disk and closed: what the rename puts in place is the whole file.
+    void finish() {
+        if (::fsync(fd_) != 0 && errno != EINVAL) throw FileFault::fromErrno(errno, target_);
         int fd = fd_;
         fd_ = -1;
-        if (::close(fd) != 0 && errno != EINTR) throw FileFault::fromErrno(errno, path_);
+        if (::close(fd) != 0 && errno != EINTR) throw FileFault::fromErrno(errno, target_);
+    }
+    void commit() {
+        if (::rename(pendingPaths[slot_], target_.c_str()) != 0) throw FileFault::fromErrno(errno, target_);
+        pendingUsed[slot_] = 0;
+        slot_ = pendingSlots;
     }
 
 private:
-    std::string path_;
+    void remember(const std::string& temp) {
+        for (slot_ = 0; slot_ < pendingSlots && pendingUsed[slot_]; ++slot_) {
+        }
+        if (slot_ == pendingSlots) throw std::logic_error("more temporary files than slots");
+        std::memcpy(pendingPaths[slot_], temp.c_str(), temp.size() + 1);
+        pendingUsed[slot_] = 1;
+    }
+
+    std::string target_;
     int fd_ = -1;
+    std::size_t slot_ = pendingSlots;
 };
+
+// Where OUTBASE points: its folder, the text before its last component, and that component.
+struct SeasonPlace {
+    std::string folder, prefix, leaf;
+};
+
+SeasonPlace placeOf(const std::string& outBase) {
+    std::size_t slash = outBase.rfind('/');
+    if (slash == std::string::npos) return {".", "", outBase};
+    std::string folder = slash == 0 ? "/" : outBase.substr(0, slash);
+    return {folder, outBase.substr(0, slash + 1), outBase.substr(slash + 1)};
+}
+
+constexpr std::array<std::string_view, 3> seasonExtensions = {".sts", ".stb", ".stp"};
+
+// The files of the folder that boxtally would take for the season, in any letter case,
+// games first, then batting, then pitching.
+std::vector<std::string> existingSeasonFiles(const SeasonPlace& place) {
+    DIR* folder = ::opendir(place.folder.c_str());
+    if (folder == nullptr) {
+        if (errno == ENOENT || errno == ENOTDIR) throw FileFault::of("No such folder", place.folder);
+        throw FileFault::fromErrno(errno, place.folder);
+    }
+    std::vector<std::pair<std::size_t, std::string>> found;
+    while (const dirent* entry = ::readdir(folder)) {
+        std::string name = lowered(entry->d_name);
+        for (std::size_t e = 0; e < seasonExtensions.size(); ++e) {
+            if (name == lowered(place.leaf + std::string(seasonExtensions[e]))) {
+                found.emplace_back(e, entry->d_name);
+            }
+        }
+    }
+    ::closedir(folder);
+    std::sort(found.begin(), found.end());
+    std::vector<std::string> paths;
+    for (const auto& [extension, name] : found) paths.push_back(place.prefix + name);
+    return paths;
+}
+
+bool isFolder(const std::string& path) {
+    struct stat status {};
+    return ::lstat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+bool sameFile(const std::string& a, const std::string& b) {
+    struct stat first {}, second {};
+    return ::lstat(a.c_str(), &first) == 0 && ::lstat(b.c_str(), &second) == 0 &&
+           first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
+// The earlier files under other spellings, once the new ones are in place. On a file
+// system that ignores letter case they are the new files themselves, and stay.
+void removeOtherSpellings(const std::vector<std::string>& earlier,
+                          const std::vector<std::string>& written) {
+    for (const std::string& path : earlier) {
+        auto isWritten = [&](const std::string& target) { return target == path || sameFile(target, path); };
+        if (std::any_of(written.begin(), written.end(), isWritten)) continue;
+        if (::unlink(path.c_str()) != 0 && errno != ENOENT) throw FileFault::fromErrno(errno, path);
+    }
+}
 
 }  // namespace
 
@@ -933,26 +1060,39 @@ SeasonBytes generateSeasonBytes(const SeasonOptions& options) {
     return bytes;
 }
 
-void writeSampleSeason(const std::string& outBase, const SeasonOptions& options) {
+void writeSampleSeason(const std::string& outBase, const SeasonOptions& options, ExistingSeason existing) {
     if (std::string fault = optionsFault(options); !fault.empty()) throw std::invalid_argument(fault);
-    std::vector<std::string> created;
-    try {
-        OutputFile games(outBase + ".sts");
-        created.push_back(games.path());
-        OutputFile batting(outBase + ".stb");
-        created.push_back(batting.path());
-        OutputFile pitching(outBase + ".stp");
-        created.push_back(pitching.path());
-        generateSeason(options, [&](SeasonFile file, std::span<const std::uint8_t> chunk) {
-            (file == SeasonFile::games ? games : file == SeasonFile::batting ? batting : pitching).write(chunk);
-        });
-        games.close();
-        batting.close();
-        pitching.close();
-    } catch (const FileFault&) {
-        // Half a season is no season: nothing this run wrote stays behind.
-        for (const std::string& path : created) ::unlink(path.c_str());
-        throw;
+    SeasonPlace place = placeOf(outBase);
+    if (place.leaf.empty()) throw std::invalid_argument("OUTBASE ends in '/': give the files a base name");
+    std::vector<std::string> earlier = existingSeasonFiles(place);
+    if (!earlier.empty() && existing == ExistingSeason::refuse) {
+        throw FileFault::of("File exists (--force replaces it)", earlier.front());
+    }
+    for (const std::string& path : earlier) {
+        if (isFolder(path)) throw FileFault::of("Is a directory", path);
+    }
+
+    std::array<PendingFile, 3> files = {
+        PendingFile(outBase + ".sts", place.prefix + "." + place.leaf + ".sts"),
+        PendingFile(outBase + ".stb", place.prefix + "." + place.leaf + ".stb"),
+        PendingFile(outBase + ".stp", place.prefix + "." + place.leaf + ".stp"),
+    };
+    generateSeason(options, [&](SeasonFile file, std::span<const std::uint8_t> chunk) {
+        files[static_cast<std::size_t>(file)].write(chunk);
+    });
+    std::vector<std::string> written;
+    for (PendingFile& file : files) file.finish();
+    for (PendingFile& file : files) {
+        file.commit();
+        written.push_back(file.target());
+    }
+    removeOtherSpellings(earlier, written);
+}
+
+void removeTemporaryFiles() noexcept {
+    for (std::size_t slot = 0; slot < pendingSlots; ++slot) {
+        if (pendingUsed[slot]) ::unlink(pendingPaths[slot]);
+        pendingUsed[slot] = 0;
     }
 }
 

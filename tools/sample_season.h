@@ -28,8 +28,11 @@ inline constexpr std::size_t gameRecordLength = 90;
 inline constexpr std::size_t batterRecordLength = 56;
 inline constexpr std::size_t pitcherRecordLength = 47;
 
+// The files know a team only by its 12-byte name, so they set no limit of their own;
+// this one is the generator's own, far beyond any league. Past about 200 teams the
+// invented names are numbered ("Comets 2").
 inline constexpr int minTeams = 2;
-inline constexpr int maxTeams = 100;
+inline constexpr int maxTeams = 32767;
 // Games and records per file: 0 up to the largest count a 4-byte sort index can name.
 inline constexpr std::int64_t maxCount = 2147483647;
 
@@ -59,8 +62,21 @@ struct SeasonBytes {
 };
 SeasonBytes generateSeasonBytes(const SeasonOptions& options);
 
-// Writes outBase + ".sts", ".stb" and ".stp". Throws FileFault naming the file
-// ("Permission denied: out/x.stb"); a file left half written is removed.
-void writeSampleSeason(const std::string& outBase, const SeasonOptions& options);
+// What to do when a file of the season is there already, in any letter case.
+enum class ExistingSeason { refuse, replace };
+
+// Writes outBase + ".sts", ".stb" and ".stp". Each goes to a new temporary file in the
+// folder and is renamed into place only once the whole season is written. A season
+// file already there, in any letter case, stops the run ("File exists ...") unless
+// existing is replace; then it is replaced, and one named in another letter case is
+// removed, so that the season is never ambiguous. Throws FileFault naming the file
+// ("No such folder: out", "Disk full: out/x.stb"); on a fault no temporary file is left
+// and the files that were there are unchanged.
+void writeSampleSeason(const std::string& outBase, const SeasonOptions& options,
+                       ExistingSeason existing = ExistingSeason::refuse);
+
+// Removes the temporary files of a writeSampleSeason in progress. Safe in a signal
+// handler: the tool calls it before it ends on SIGINT, SIGTERM or SIGHUP.
+void removeTemporaryFiles() noexcept;
 
 }  // namespace boxtally::sample

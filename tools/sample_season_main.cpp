@@ -1,108 +1,163 @@
-// boxtally-sample OUTBASE [--seed N] [--teams T] [--games G]
-//                 [--batting-records R] [--pitching-records R]
-// Writes a sample season: OUTBASE.sts, OUTBASE.stb and OUTBASE.stp.
+// boxtally-sample: writes a sample season (OUTBASE.sts, OUTBASE.stb, OUTBASE.stp).
 // Exit status: 0 written, 1 a file could not be written, 2 bad arguments.
-#include <CLI/CLI.hpp>
-
 #include <algorithm>
 #include <charconv>
+#include <csignal>
 #include <cstdint>
 #include <exception>
 #include <iostream>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/file_fault.h"
 #include "tools/sample_season.h"
 
 namespace {
 
-constexpr const char* usage =
-    "usage: boxtally-sample OUTBASE [--seed N] [--teams T] [--games G]\n"
-    "                       [--batting-records R] [--pitching-records R]\n"
-    "Run 'boxtally-sample --help' for more.\n";
+using namespace boxtally::sample;
+
+constexpr std::string_view helpText =
+    "Usage: boxtally-sample OUTBASE [--seed N] [--teams T] [--games G]\n"
+    "                       [--batting-records R] [--pitching-records R] [--force]\n"
+    "       boxtally-sample --help | --version\n"
+    "\n"
+    "Writes a made-up season in the three statistics file formats: OUTBASE.sts (games,\n"
+    "90-byte records), OUTBASE.stb (batting, 56 bytes) and OUTBASE.stp (pitching, 47\n"
+    "bytes). The same options and seed always give the same bytes.\n"
+    "\n"
+    "  --seed N              seed of the season, 0 to 18446744073709551615 (default 1993)\n"
+    "  --teams T             teams in the league, 2 to 32767 (default 26)\n"
+    "  --games G             games: records of the .sts file (default 2106)\n"
+    "  --batting-records R   records of the .stb file (default 6318)\n"
+    "  --pitching-records R  records of the .stp file (default 8424)\n"
+    "  --force               replace the season's files when they exist, in any letter case\n"
+    "  -h, --help            show this help and exit\n"
+    "  --version             show the version and exit\n"
+    "  --                    end of the options (for an OUTBASE that begins with -)\n"
+    "\n"
+    "Limits: games and records 0 to 2147483647 each, the most a 4-byte sort index can\n"
+    "name. The files know a team only by its 12-byte name and set no limit on teams;\n"
+    "32767 is the generator's, and past about 200 teams the names are numbered.\n"
+    "Existing files of the season are never replaced without --force. Each file is\n"
+    "written under a temporary name and renamed into place once the season is complete.\n"
+    "\n"
+    "Exit status: 0 written, 1 a file could not be written, 2 bad arguments.\n";
+
+struct UsageError {
+    std::string what;
+};
+
+struct Arguments {
+    std::string outBase;
+    SeasonOptions options;
+    bool force = false;
+    bool help = false;
+    bool version = false;
+};
 
 // A plain decimal number from lo to hi: digits only, no sign, no blanks, no hex.
 template <typename Number>
-bool parseNumber(const std::string& typed, Number lo, Number hi, Number& value) {
-    if (typed.empty() || typed.size() > 20) return false;
-    if (!std::all_of(typed.begin(), typed.end(), [](char c) { return c >= '0' && c <= '9'; })) return false;
-    Number parsed{};
-    auto [end, error] = std::from_chars(typed.data(), typed.data() + typed.size(), parsed);
-    if (error != std::errc() || end != typed.data() + typed.size() || parsed < lo || parsed > hi) return false;
-    value = parsed;
-    return true;
+Number parseNumber(std::string_view option, const std::string& typed, Number lo, Number hi) {
+    Number value{};
+    bool digits = !typed.empty() && typed.size() <= 20 &&
+                  std::all_of(typed.begin(), typed.end(), [](char c) { return c >= '0' && c <= '9'; });
+    auto [end, error] = std::from_chars(typed.data(), typed.data() + typed.size(), value);
+    if (!digits || error != std::errc() || end != typed.data() + typed.size() || value < lo || value > hi) {
+        throw UsageError{std::string(option) + " takes a whole number from " + std::to_string(lo) + " to " +
+                         std::to_string(hi) + ", not '" + typed + "'"};
+    }
+    return value;
 }
 
-int badArguments(const std::string& fault) {
-    std::cerr << "boxtally-sample: " << fault << "\n" << usage;
-    return 2;
+void setOption(Arguments& arguments, std::string_view option, const std::string& value) {
+    SeasonOptions& o = arguments.options;
+    if (option == "--seed") o.seed = parseNumber<std::uint64_t>(option, value, 0, UINT64_MAX);
+    if (option == "--teams") o.teams = parseNumber<int>(option, value, minTeams, maxTeams);
+    if (option == "--games") o.games = parseNumber<std::int64_t>(option, value, 0, maxCount);
+    if (option == "--batting-records") {
+        o.battingRecords = parseNumber<std::int64_t>(option, value, 0, maxCount);
+    }
+    if (option == "--pitching-records") {
+        o.pitchingRecords = parseNumber<std::int64_t>(option, value, 0, maxCount);
+    }
+}
+
+Arguments parse(const std::vector<std::string>& args) {
+    static const std::vector<std::string_view> valued = {"--seed", "--teams", "--games",
+                                                         "--batting-records", "--pitching-records"};
+    Arguments arguments;
+    std::vector<std::string> names;
+    bool optionsEnded = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
+            names.push_back(arg);
+            continue;
+        }
+        std::string option = arg.substr(0, arg.find('='));
+        bool inlineValue = option.size() < arg.size();
+        if (arg == "--") {
+            optionsEnded = true;
+        } else if (std::find(valued.begin(), valued.end(), option) != valued.end()) {
+            if (!inlineValue && i + 1 == args.size()) throw UsageError{option + " needs a value"};
+            setOption(arguments, option, inlineValue ? arg.substr(option.size() + 1) : args[++i]);
+        } else if (arg == "--force") {
+            arguments.force = true;
+        } else if (arg == "--help" || arg == "-h") {
+            arguments.help = true;
+        } else if (arg == "--version") {
+            arguments.version = true;
+        } else {
+            throw UsageError{"unknown option '" + arg + "'"};
+        }
+    }
+    if (arguments.help || arguments.version) return arguments;
+    if (names.empty()) throw UsageError{"OUTBASE is missing: the path and base name of the files to write"};
+    if (names.size() > 1) throw UsageError{"one OUTBASE only; '" + names[1] + "' is one too many"};
+    arguments.outBase = names.front();
+    if (arguments.outBase.empty()) throw UsageError{"OUTBASE is empty"};
+    if (arguments.outBase.back() == '/') throw UsageError{"OUTBASE ends in '/': give the files a base name"};
+    return arguments;
+}
+
+extern "C" void onExitSignal(int signalNumber) {
+    removeTemporaryFiles();
+    std::signal(signalNumber, SIG_DFL);
+    std::raise(signalNumber);
+}
+
+void installExitCleanup() {
+    struct sigaction action {};
+    action.sa_handler = onExitSignal;
+    sigemptyset(&action.sa_mask);
+    for (int signalNumber : {SIGINT, SIGTERM, SIGHUP}) sigaction(signalNumber, &action, nullptr);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    using namespace boxtally::sample;
-    SeasonOptions options;
-    std::string outBase;
-    std::string seed = std::to_string(options.seed);
-    std::string teams = std::to_string(options.teams);
-    std::string games = std::to_string(options.games);
-    std::string battingRecords = std::to_string(options.battingRecords);
-    std::string pitchingRecords = std::to_string(options.pitchingRecords);
-
-    CLI::App app{"Writes a made-up season in the three statistics file formats:\n"
-                 "OUTBASE.sts (games), OUTBASE.stb (batting), OUTBASE.stp (pitching).\n"
-                 "The same options and seed always give the same bytes.",
-                 "boxtally-sample"};
-    app.add_option("OUTBASE", outBase, "Path and base name of the files to write")->required();
-    app.add_option("--seed", seed, "Seed of the season, 0 to 18446744073709551615")
-        ->type_name("N")
-        ->capture_default_str();
-    app.add_option("--teams", teams, "Teams in the league, 2 to 100")->type_name("T")->capture_default_str();
-    app.add_option("--games", games, "Games in the season: records of the .sts file")
-        ->type_name("G")
-        ->capture_default_str();
-    app.add_option("--batting-records", battingRecords, "Records of the .stb file")
-        ->type_name("R")
-        ->capture_default_str();
-    app.add_option("--pitching-records", pitchingRecords, "Records of the .stp file")
-        ->type_name("R")
-        ->capture_default_str();
-    app.footer("Games and records: 0 to 2147483647 each.\n"
-               "Exit status: 0 written, 1 a file could not be written, 2 bad arguments.");
-
+    Arguments arguments;
     try {
-        app.parse(argc, argv);
-    } catch (const CLI::CallForHelp&) {
-        std::cout << app.help();
+        arguments = parse(std::vector<std::string>(argv + 1, argv + argc));
+    } catch (const UsageError& error) {
+        std::cerr << "boxtally-sample: " << error.what << "\n"
+                  << "Try 'boxtally-sample --help' for more information.\n";
+        return 2;
+    }
+    if (arguments.help) {
+        std::cout << helpText;
         return 0;
-    } catch (const CLI::ParseError& e) {
-        return badArguments(e.what());
     }
-    if (outBase.empty()) return badArguments("OUTBASE is empty");
-    if (!parseNumber<std::uint64_t>(seed, 0, UINT64_MAX, options.seed)) {
-        return badArguments("--seed: " + seed + " is not a whole number from 0 to 18446744073709551615");
+    if (arguments.version) {
+        std::cout << "boxtally-sample 2.0\n";
+        return 0;
     }
-    if (!parseNumber<int>(teams, minTeams, maxTeams, options.teams)) {
-        return badArguments("--teams: " + teams + " is not a whole number from 2 to 100");
-    }
-    struct Count {
-        const char* name;
-        const std::string& typed;
-        std::int64_t& value;
-    };
-    for (const Count& count : {Count{"--games", games, options.games},
-                               Count{"--batting-records", battingRecords, options.battingRecords},
-                               Count{"--pitching-records", pitchingRecords, options.pitchingRecords}}) {
-        if (!parseNumber<std::int64_t>(count.typed, 0, maxCount, count.value)) {
-            return badArguments(std::string(count.name) + ": " + count.typed +
-                                " is not a whole number from 0 to 2147483647");
-        }
-    }
-    if (std::string fault = optionsFault(options); !fault.empty()) return badArguments(fault);
 
+    installExitCleanup();
     try {
-        writeSampleSeason(outBase, options);
+        writeSampleSeason(arguments.outBase, arguments.options,
+                          arguments.force ? ExistingSeason::replace : ExistingSeason::refuse);
     } catch (const boxtally::FileFault& fault) {
         std::cerr << "boxtally-sample: " << fault.what() << "\n";
         return 1;

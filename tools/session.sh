@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install-deps.sh
-cmake -S . -B build -DBOXTALLY_BENCH=OFF >/dev/null
+cmake -S . -B build -DBOXTALLY_TESTS=OFF -DBOXTALLY_BENCH=OFF >/dev/null
 cmake --build build -j"$(nproc)" --target boxtally >/dev/null
 mkdir -p build/demo
 cp samples/season1992/AL_NL92.st? build/demo/

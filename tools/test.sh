@@ -5,17 +5,19 @@
 # summary closes the output.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash tools/install-deps.sh clang libclang-rt-14-dev
+# The unit and end-to-end tests, the fuzzers, the manual page, completion and package checks.
+bash tools/install-deps.sh libgtest-dev googletest tmux clang libclang-rt-14-dev \
+    man-db bash-completion dpkg-dev
 jobs=$(nproc)
 
 bash tools/fuzz.sh
 bash tools/test-windows.sh
 
-cmake -S . -B build -DBOXTALLY_BENCH=OFF >/dev/null
+cmake -S . -B build -DBOXTALLY_TESTS=ON -DBOXTALLY_BENCH=OFF >/dev/null
 cmake --build build -j"$jobs"
 (cd build && ctest --output-on-failure -j"$jobs")
 
-cmake -S . -B build-sanitize -DBOXTALLY_SANITIZE=ON -DBOXTALLY_BENCH=OFF >/dev/null
+cmake -S . -B build-sanitize -DBOXTALLY_SANITIZE=ON -DBOXTALLY_TESTS=ON -DBOXTALLY_BENCH=OFF >/dev/null
 cmake --build build-sanitize -j"$jobs"
 (cd build-sanitize && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
     ctest --output-on-failure -j"$jobs")

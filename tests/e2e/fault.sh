@@ -1,5 +1,6 @@
 # A file fault stops the session: the terminal is given back, one line on standard
-# error names the fault and the file, exit status 1, no temporary file left.
+# error names the fault and the file, exit status 1, no temporary file left and no
+# half-made report in the report's place.
 source "$(dirname "$0")/tmux_session.bash"
 
 make_season
@@ -18,5 +19,5 @@ expect_equal "exit status" "$(exit_status)" "1"
 expect_terminal_restored
 [[ "$(screen_text)" == *"boxtally: "*"SEASON.stb"*"PANE DONE"* ]] && pass "the fault is named with its file" ||
     fail "no fault message naming SEASON.stb"
-expect_equal "files in the folder" "$(data_files)" "SEASON.PRN SEASON.stp SEASON.sts"
+expect_equal "files in the folder" "$(data_files)" "SEASON.stp SEASON.sts"
 finish

@@ -146,11 +146,21 @@ expect_printed "the held job printed once, unchanged, when the queue was resumed
 # --- faults ------------------------------------------------------------------------
 
 : >"$OUT"
-# expect_fault WHAT MESSAGE_PATTERN: exit 1, one line on standard error matching the
-# pattern, no job queued or printed, nothing left behind.
+# expect_fault WHAT MESSAGE_PATTERN [KEPT]: exit 1, one line on standard error matching
+# the pattern, no job queued or printed, nothing left behind but, when KEPT names the
+# season, its finished report kept in KEPT.PRN (which is then removed).
 expect_fault() {
-    local what=$1 pattern=$2
+    local what=$1 pattern=$2 kept=${3:-}
     expect_equal "exit status ($what)" "$STATUS" "1"
+    if [ -n "$kept" ]; then
+        pattern="$pattern; the report was kept in $kept\.PRN$"
+        if cmp -s "$RUN/$kept.PRN" "$WORK/$kept.expected"; then
+            pass "the finished report is kept in $kept.PRN ($what)"
+        else
+            fail "the report kept in $kept.PRN is not the --output report ($what)"
+        fi
+        rm -f "$RUN/$kept.PRN"
+    fi
     if [ "$(printf '%s\n' "$ERRORS" | wc -l)" -eq 1 ] && printf '%s\n' "$ERRORS" | grep -qE "^boxtally: $pattern"; then
         pass "$what: $ERRORS"
     else
@@ -171,15 +181,15 @@ cupsreject -r "closed for the test" "$QUEUE"
 for season in SEASON BIG; do
     run_boxtally $season "lp -d $QUEUE"
     expect_fault "a queue that rejects jobs ($season)" \
-        "Printer fault: printer \(lp\) failed \(exit status 1\): .*not accepting jobs"
+        "Printer fault: printer \(lp\) failed \(exit status 1\): .*not accepting jobs.*" $season
 done
 cupsaccept "$QUEUE"
 
 run_boxtally SEASON "lp -d nosuchqueue"
-expect_fault "a queue that does not exist" "Printer fault: printer \(lp\) failed \(exit status 1\): .*does not exist"
+expect_fault "a queue that does not exist" "Printer fault: printer \(lp\) failed \(exit status 1\): .*does not exist.*" SEASON
 
 run_boxtally SEASON "no-such-lp -d $QUEUE"
-expect_fault "a spooler command that is missing" "Printer not available \(no such command\): no-such-lp$"
+expect_fault "a spooler command that is missing" "Printer not available \(no such command\): no-such-lp" SEASON
 
 # A fault found after the standings and the batting lines are made: no job at all,
 # not even an empty one left waiting in the queue.
@@ -200,7 +210,7 @@ expect_printed "the job after the faults printed, unchanged" "$WORK/SEASON.expec
 : >"$OUT"
 cups_stop_scheduler
 run_boxtally SEASON "lp -d $QUEUE"
-expect_fault "the print server is not running" "Printer fault: printer \(lp\) failed \(exit status 1\): lp: "
+expect_fault "the print server is not running" "Printer fault: printer \(lp\) failed \(exit status 1\): lp: .*" SEASON
 
 if [ "$FAILURES" -ne 0 ]; then
     echo "$FAILURES check(s) failed; the end of cupsd's error log:"

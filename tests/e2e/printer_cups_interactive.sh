@@ -62,7 +62,8 @@ else
 fi
 expect_equal "files in boxtally's folder (no SEASON.PRN)" "$(data_files)" "SEASON.stb SEASON.stp SEASON.sts"
 
-# The queue rejects jobs: the run stops with the printer fault, nothing is printed.
+# The queue rejects jobs: the run stops with the printer fault, nothing is printed, and
+# the finished report is kept in SEASON.PRN.
 : >"$OUT"
 cupsreject -r "closed for the test" "$QUEUE"
 start_session -- env "BOXTALLY_PRINTER=lp -d $QUEUE" "CUPS_SERVER=$CUPS_SOCKET" "$BOXTALLY"
@@ -70,13 +71,18 @@ answer_questions 1
 expect_equal "exit status (queue rejecting jobs)" "$(exit_status)" "1"
 expect_terminal_restored
 # The line may wrap at the 80th column: the rows are joined.
-if [[ "$(screen_text | tr -d '\n')" == *'boxtally: Printer fault: printer (lp) failed (exit status 1): lp: Destination "boxtally" is not accepting jobs.'*"PANE DONE"* ]]; then
+if [[ "$(screen_text | tr -d '\n')" == *'boxtally: Printer fault: printer (lp) failed (exit status 1): lp: Destination "boxtally" is not accepting jobs.; the report was kept in SEASON.PRN'*"PANE DONE"* ]]; then
     pass "the printer fault is named after the session"
 else
     fail "no 'boxtally: Printer fault: ... not accepting jobs' line after the session"
 fi
 expect_equal "jobs in the queue after the rejected run" "$(cups_all_jobs "$QUEUE")" "1"
 expect_equal "bytes printed after the rejected run" "$(wc -c <"$OUT")" "0"
-expect_equal "files in boxtally's folder" "$(data_files)" "SEASON.stb SEASON.stp SEASON.sts"
+expect_equal "files in boxtally's folder" "$(data_files)" "SEASON.PRN SEASON.stb SEASON.stp SEASON.sts"
+if cmp -s "$DATA/SEASON.PRN" <(batch_report full leaders); then
+    pass "the report kept in SEASON.PRN equals the batch report (full, leaders)"
+else
+    fail "the report kept in SEASON.PRN differs from the batch report"
+fi
 [ "$FAILURES" -eq 0 ] || cups_error_log_tail 20
 finish

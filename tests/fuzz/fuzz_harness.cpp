@@ -384,7 +384,7 @@ std::string checkBatchRun(std::span<const std::uint8_t> input, const std::string
 
     auto run = [&](const std::string& memoryFigure, const std::string& report, std::string& said) {
         ErrorCapture capture;
-        int status = runBatchCommand({"--batch", "f", "--quiet", "--output", report, "--batting", battingMode,
+        int status = runBoxtally({"--batch", "f", "--quiet", "--output", report, "--batting", battingMode,
                                       "--pitching", pitchingMode, "--sort-memory", memoryFigure});
         said = capture.text();
         return status;

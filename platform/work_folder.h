@@ -1,0 +1,34 @@
+// The run's private folder for the sort's work files: made afresh (mkdtemp, mode 0700)
+// under --temp-dir, else $TMPDIR, else /tmp, and removed with what the run put in it on
+// every way out. Nobody else can plant, read or remove a name in it.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace boxtally {
+
+class WorkFolder {
+public:
+    // The folder under which the work folder is made: the option when given, else
+    // TMPDIR when set and not empty, else /tmp.
+    static std::string baseFor(const std::optional<std::string>& option);
+
+    // Makes the work folder under base. Throws FileFault: "No such folder: BASE" (no
+    // folder is ever made for it), "Permission denied: BASE", "Disk full: BASE".
+    explicit WorkFolder(const std::string& base);
+    // Removes the files the run registered in it, then the folder.
+    ~WorkFolder();
+    WorkFolder(const WorkFolder&) = delete;
+    WorkFolder& operator=(const WorkFolder&) = delete;
+
+    const std::string& path() const { return path_; }
+    // The path of a file in the folder.
+    std::string file(std::string_view name) const { return path_ + "/" + std::string(name); }
+
+private:
+    std::string path_;
+};
+
+}  // namespace boxtally
