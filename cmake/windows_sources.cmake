@@ -1,7 +1,8 @@
 # The Windows build's sources: the POSIX side of the platform layer is left out and
 # platform/windows/ takes its place. Included by the top-level CMakeLists.txt; works on
 # CORE_SOURCES and BOXTALLY_PROGRAMS.
-set(POSIX_PLATFORM_SOURCES terminal_backend exit_cleanup temp_files record_file path_lookup)
+set(POSIX_PLATFORM_SOURCES terminal_backend exit_cleanup temp_files record_file path_lookup
+    output_file work_folder)
 list(TRANSFORM POSIX_PLATFORM_SOURCES PREPEND ${CMAKE_SOURCE_DIR}/platform/)
 list(TRANSFORM POSIX_PLATFORM_SOURCES APPEND .cpp)
 list(REMOVE_ITEM CORE_SOURCES ${POSIX_PLATFORM_SOURCES})
