@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Runs each fuzzer for a bounded time, then builds boxtally twice (plain, and with
-# AddressSanitizer and UndefinedBehaviorSanitizer) and runs every test of both builds
-# under CTest, whose summary closes the output.
+# Runs each fuzzer for a bounded time, then the Windows tests (cross-built, run under
+# Wine), then builds boxtally twice (plain, and with AddressSanitizer and
+# UndefinedBehaviorSanitizer) and runs every test of both builds under CTest, whose
+# summary closes the output.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # The unit and end-to-end tests, the fuzzers, the manual page, completion, package and
@@ -11,6 +12,7 @@ bash tools/install-deps.sh libgtest-dev googletest nlohmann-json3-dev tmux clang
 jobs=$(nproc)
 
 bash tools/fuzz.sh
+bash tools/test-windows.sh
 
 cmake -S . -B build -DBOXTALLY_TESTS=ON -DBOXTALLY_BENCH=OFF >/dev/null
 cmake --build build -j"$jobs"

@@ -1,0 +1,25 @@
+# The Windows build's sources: the POSIX side of the platform layer is left out and
+# platform/windows/ takes its place. Included by the top-level CMakeLists.txt; works on
+# CORE_SOURCES and BOXTALLY_PROGRAMS.
+set(POSIX_PLATFORM_SOURCES terminal_backend exit_cleanup temp_files record_file path_lookup
+    output_file work_folder)
+list(TRANSFORM POSIX_PLATFORM_SOURCES PREPEND ${CMAKE_SOURCE_DIR}/platform/)
+list(TRANSFORM POSIX_PLATFORM_SOURCES APPEND .cpp)
+list(REMOVE_ITEM CORE_SOURCES ${POSIX_PLATFORM_SOURCES})
+file(GLOB WINDOWS_PLATFORM_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/platform/windows/*.cpp)
+list(APPEND CORE_SOURCES ${WINDOWS_PLATFORM_SOURCES})
+
+option(BOXTALLY_WINDOWS_ENGINE
+       "Build the engine and the programs for Windows (once their POSIX calls are in platform/)"
+       OFF)
+if(NOT BOXTALLY_WINDOWS_ENGINE)
+  # What builds for Windows today: the platform parts without POSIX calls, the
+  # Windows side of the platform layer, and the line templates (the report's number
+  # formatting, checked early against the Windows C runtime).
+  set(PORTABLE_SOURCES platform/text_screen platform/keyboard platform/scripted_keyboard
+      platform/display_detection platform/status_display reports/report_template)
+  list(TRANSFORM PORTABLE_SOURCES PREPEND ${CMAKE_SOURCE_DIR}/)
+  list(TRANSFORM PORTABLE_SOURCES APPEND .cpp)
+  set(CORE_SOURCES ${PORTABLE_SOURCES} ${WINDOWS_PLATFORM_SOURCES})
+  set(BOXTALLY_PROGRAMS OFF)
+endif()

@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# The default printer under Wine, against a private CUPS server (the helpers of
+# tests/e2e/cups_server.bash): Wine's print spooler finds the server's raw queue as the
+# default printer, and a raw job must reach it byte for byte as one job; a queue that
+# refuses jobs is a fault (exit 1, named) and prints nothing.
+#
+#   bash tests/windows/printer_spooler.sh PRINT_PROBE.exe
+# Exit 77 (skipped) when CUPS cannot be installed or cupsd cannot start here.
+set -u
+probe=${1:?usage: $0 PRINT_PROBE.exe}
+case $probe in /*) ;; *) probe=$PWD/$probe ;; esac
+root=$(cd "$(dirname "$0")/../.." && pwd)
+run=$root/tools/wine-run.sh
+# Printers Wine found through CUPS stay in its prefix, and with their server gone every
+# later program start waits some ten seconds for it: these checks keep a prefix apart.
+export BOXTALLY_WINEPREFIX=${BOXTALLY_WINEPREFIX:-$root/build-windows/wine-prefix}-printers
+unset PRINTER LPDEST
+
+FAILURES=0
+fail() {
+    echo "FAIL: $*"
+    FAILURES=$((FAILURES + 1))
+}
+pass() { echo "ok: $*"; }
+expect_equal() {
+    if [ "$2" = "$3" ]; then pass "$1: $3"; else fail "$1 is '$2', expected '$3'"; fi
+}
+
+source "$root/tests/e2e/cups_server.bash"
+cups_require
+WORK=$(mktemp -d "${TMPDIR:-/tmp}/boxtally-printer.XXXXXX") || exit 1
+trap 'cups_stop; rm -rf "$WORK"' EXIT
+cups_start
+cups_add_queue boxraw || exit 1
+lpadmin -d boxraw || fail "boxraw could not be made the default printer"
+
+# Line ends, a form feed, byte 26 and code page 437 line drawing, and more than one
+# write to the spooler (64 KiB each).
+{
+    printf 'LEAGUE LEADERS\r\n\r\n\311\315\273  .312\r\n\014\032 after 26\n'
+    head -c 200000 /dev/zero | tr '\0' 'x'
+    printf '\r\n\377'
+} >"$WORK/report"
+
+"$run" "$probe" "$WORK/report" </dev/null 2>"$WORK/err"
+expect_equal "exit status of a raw job" "$?" "0"
+cups_wait_completed boxraw 1
+expect_equal "jobs printed" "$(cups_all_jobs boxraw)" "1"
+cmp -s "$CUPS_PRINTED/boxraw.out" "$WORK/report" && pass "the job holds the report byte for byte" ||
+    fail "the job differs from the report ($(wc -c <"$CUPS_PRINTED/boxraw.out") bytes printed)"
+
+: >"$CUPS_PRINTED/boxraw.out"
+cupsreject boxraw
+"$run" "$probe" "$WORK/report" </dev/null 2>"$WORK/err"
+expect_equal "exit status when the queue refuses the job" "$?" "1"
+if grep -q "^print_probe: Printer fault: printer (boxraw) " "$WORK/err"; then
+    pass "the fault is named: $(cat "$WORK/err")"
+else
+    fail "no printer fault named: $(cat "$WORK/err")"
+fi
+expect_equal "bytes printed when the queue refuses" "$(wc -c <"$CUPS_PRINTED/boxraw.out")" "0"
+
+[ "$FAILURES" -eq 0 ] && echo "all checks passed" || exit 1
