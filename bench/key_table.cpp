@@ -47,7 +47,6 @@ void KeyTable::grow() {
     }
 }
 
-
 OrderedKey OrderedKey::of(const PlayerKeyWords& key, std::uint32_t number) {
     std::uint8_t bytes[PlayerKeyWords::length];
     key.copyTo(bytes);

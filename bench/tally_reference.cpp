@@ -44,8 +44,8 @@ struct Pitching {
     static constexpr const char* name = "pitching";
     static constexpr const char* extension = ".stp";
     static constexpr std::size_t recordLength = 47;
-    static constexpr std::size_t counts = 7;  // innings, thirds, runs, earned runs, hits,
-                                              // walks, strike-outs
+    static constexpr std::size_t counts = 7;          // innings, thirds, runs, earned runs, hits,
+                                                      // walks, strike-outs
     static constexpr std::size_t width = counts + 3;  // then wins, losses, saves
 
     static void add(std::int64_t* totals, const std::uint8_t* record) {
@@ -58,8 +58,7 @@ struct Pitching {
     }
 };
 
-template <typename Kind>
-class Tally {
+template <typename Kind> class Tally {
 public:
     void read(const std::string& path) {
         RecordStream stream(path, Kind::recordLength);
@@ -114,12 +113,11 @@ private:
     }
 
     KeyTable keys_;
-    std::vector<std::int64_t> totals_;  // Kind::width totals per key number
+    std::vector<std::int64_t> totals_;   // Kind::width totals per key number
     std::vector<std::uint32_t> hashes_;  // of the block's keys
 };
 
-template <typename Kind>
-void tallyFile(const std::string& base, LineWriter& out) {
+template <typename Kind> void tallyFile(const std::string& base, LineWriter& out) {
     Tally<Kind> tally;
     tally.read(base + Kind::extension);
     tally.print(out);

@@ -16,8 +16,20 @@ void battingLine(benchmark::State& state) {
     for (auto _ : state) {
         out.clear();
         ++n;
-        const TemplateItem items[] = {std::string_view("Abbot, Ray      "), 512 + n % 7, 88LL, 150LL,
-                                      31LL, 2LL, 24LL, 97LL, 60LL, 101LL, 12LL, 4LL, 9LL, 0.293f};
+        const TemplateItem items[] = {std::string_view("Abbot, Ray      "),
+                                      512 + n % 7,
+                                      88LL,
+                                      150LL,
+                                      31LL,
+                                      2LL,
+                                      24LL,
+                                      97LL,
+                                      60LL,
+                                      101LL,
+                                      12LL,
+                                      4LL,
+                                      9LL,
+                                      0.293f};
         formatTemplateLine(line, items, out);
         benchmark::DoNotOptimize(out.data());
     }
@@ -31,8 +43,17 @@ void pitchingLine(benchmark::State& state) {
     std::string out;
     for (auto _ : state) {
         out.clear();
-        const TemplateItem items[] = {std::string_view("Zeller, Max     "), 14LL, 9LL, 0LL, 201.6667f,
-                                      80LL, 71LL, 190LL, 55LL, 160LL, 3.1687f};
+        const TemplateItem items[] = {std::string_view("Zeller, Max     "),
+                                      14LL,
+                                      9LL,
+                                      0LL,
+                                      201.6667f,
+                                      80LL,
+                                      71LL,
+                                      190LL,
+                                      55LL,
+                                      160LL,
+                                      3.1687f};
         formatTemplateLine(line, items, out);
         benchmark::DoNotOptimize(out.data());
     }
@@ -40,5 +61,5 @@ void pitchingLine(benchmark::State& state) {
 }
 BENCHMARK(pitchingLine);
 
-} // namespace
-} // namespace boxtally
+}  // namespace
+}  // namespace boxtally

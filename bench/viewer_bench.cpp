@@ -45,5 +45,5 @@ void viewerFirstPage(benchmark::State& state) {
 }
 BENCHMARK(viewerFirstPage)->Unit(benchmark::kMicrosecond);
 
-} // namespace
-} // namespace boxtally
+}  // namespace
+}  // namespace boxtally

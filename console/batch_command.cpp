@@ -24,10 +24,11 @@ namespace boxtally {
 namespace {
 
 const std::vector<OptionSpec> optionSpecs{
-    {"--batch", "NAME"},   {"--format", "FORMAT"},     {"--output", "PATH"},    {"--printer", ""},
-    {"--batting", "MODE"},
-    {"--pitching", "MODE"}, {"--sort-memory", "BYTES"}, {"--temp-dir", "DIR"},  {"--quiet", ""},
-    {"--progress", ""},    {"--help", ""},             {"-h", ""},              {"--version", ""}};
+    {"--batch", "NAME"},        {"--format", "FORMAT"}, {"--output", "PATH"},
+    {"--printer", ""},          {"--batting", "MODE"},  {"--pitching", "MODE"},
+    {"--sort-memory", "BYTES"}, {"--temp-dir", "DIR"},  {"--quiet", ""},
+    {"--progress", ""},         {"--help", ""},         {"-h", ""},
+    {"--version", ""}};
 
 struct SectionMode {
     bool skip = false;
@@ -44,7 +45,8 @@ SectionMode sectionMode(const CommandLine& line, std::string_view option) {
 
 // "/C:" followed by a letter: the session's display option, accepted anywhere.
 bool isDisplayOption(const std::string& word) {
-    return word.size() >= 3 && word[0] == '/' && (word[1] == 'C' || word[1] == 'c') && word[2] == ':';
+    return word.size() >= 3 && word[0] == '/' && (word[1] == 'C' || word[1] == 'c') &&
+           word[2] == ':';
 }
 
 ExportFormat formatOf(const CommandLine& line) {
@@ -61,18 +63,20 @@ void setDestination(RunSettings& settings, const CommandLine& line) {
     const std::optional<std::string> output = line.value("--output");
     settings.format = formatOf(line);
     if (settings.format != ExportFormat::prn) {
-        if (line.has("--printer")) throw UsageError("--printer prints the report: it takes no --format but prn");
+        if (line.has("--printer"))
+            throw UsageError("--printer prints the report: it takes no --format but prn");
         if (settings.format == ExportFormat::csv && output == "-")
             throw UsageError("--format csv writes three files: --output takes their folder, not -");
         settings.destination = ReportDestination::none();
         settings.exportPath = output;
     } else if (line.has("--printer")) {
-        settings.destination =
-            ReportDestination::printer(printerCommandFromEnvironment(), settings.statsBaseName + ".PRN");
+        settings.destination = ReportDestination::printer(printerCommandFromEnvironment(),
+                                                          settings.statsBaseName + ".PRN");
     } else if (output == "-") {
         settings.destination = ReportDestination::standardOutput();
     } else {
-        settings.destination = ReportDestination::file(output.value_or(settings.statsBaseName + ".PRN"));
+        settings.destination =
+            ReportDestination::file(output.value_or(settings.statsBaseName + ".PRN"));
     }
 }
 
@@ -151,21 +155,25 @@ int runSession(const std::vector<std::string>& args, const CommandLine& line) {
 std::string usageText() {
     return "Usage: boxtally [NAME] [/C:M]\n"
            "       boxtally --batch NAME [--format FORMAT] [--output PATH | --printer]\n"
-           "                [--batting MODE] [--pitching MODE] [--sort-memory BYTES] [--temp-dir DIR]\n"
+           "                [--batting MODE] [--pitching MODE] [--sort-memory BYTES] [--temp-dir "
+           "DIR]\n"
            "                [--quiet | --progress]\n"
            "       boxtally --help | --version\n"
            "\n"
            "Without --batch: the interactive session in the terminal. NAME fills its file field\n"
            "(over the first line of BOXTALLY.CMD); /C:M gives the monochrome colours.\n"
            "\n"
-           "  --batch NAME         the statistics files NAME.sts, NAME.stb, NAME.stp (an extension\n"
+           "  --batch NAME         the statistics files NAME.sts, NAME.stb, NAME.stp (an "
+           "extension\n"
            "                       typed after NAME is ignored); the report goes to NAME.PRN\n"
            "  --format FORMAT      prn: the report (the default); csv: NAME-standings.csv,\n"
            "                       NAME-batting.csv and NAME-pitching.csv in a folder; json: one\n"
            "                       document, NAME.json; html: one web page, NAME.html\n"
-           "  --output PATH        write the report to PATH instead (- for standard output); for csv\n"
+           "  --output PATH        write the report to PATH instead (- for standard output); for "
+           "csv\n"
            "                       the folder of the files; for json and html the file (or -)\n"
-           "  --printer            hand the report to the print spooler (BOXTALLY_PRINTER, default\n"
+           "  --printer            hand the report to the print spooler (BOXTALLY_PRINTER, "
+           "default\n"
            "                       lp); when the job fails it is kept in NAME.PRN\n"
            "  --batting MODE       full, leaders or none (default full)\n"
            "  --pitching MODE      full, leaders or none (default full)\n"
@@ -175,7 +183,8 @@ std::string usageText() {
            "                       else /tmp); it needs about 16 bytes a record of the larger\n"
            "                       statistics file when the sort takes several passes\n"
            "  --quiet              no progress lines\n"
-           "  --progress           progress lines on standard error even when it is not a terminal\n"
+           "  --progress           progress lines on standard error even when it is not a "
+           "terminal\n"
            "  -h, --help           show this help and exit\n"
            "  --version            show the version and exit\n"
            "  --                   end of the options (for a NAME that begins with -)\n";
@@ -195,7 +204,8 @@ int runBoxtally(const std::vector<std::string>& args) {
         if (!line.has("--batch")) return runSession(args, line);
         RunSettings settings = batchSettings(line);
         // Progress lines are for a person watching: by default only on a terminal.
-        const bool showProgress = !line.has("--quiet") && (line.has("--progress") || ::isatty(STDERR_FILENO) == 1);
+        const bool showProgress =
+            !line.has("--quiet") && (line.has("--progress") || ::isatty(STDERR_FILENO) == 1);
         return runBatch(settings, showProgress);
     } catch (const std::invalid_argument& error) {  // UsageError, and bad settings
         std::cerr << "boxtally: " << withVisibleControls(error.what()) << "\n"

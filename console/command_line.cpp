@@ -4,7 +4,8 @@
 
 namespace boxtally {
 
-CommandLine::CommandLine(const std::vector<std::string>& args, const std::vector<OptionSpec>& specs) {
+CommandLine::CommandLine(const std::vector<std::string>& args,
+                         const std::vector<OptionSpec>& specs) {
     bool optionsEnded = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
@@ -18,7 +19,8 @@ CommandLine::CommandLine(const std::vector<std::string>& args, const std::vector
         }
         const std::size_t equals = arg.rfind("--", 0) == 0 ? arg.find('=') : std::string::npos;
         const std::string name = arg.substr(0, equals);
-        auto spec = std::find_if(specs.begin(), specs.end(), [&](const OptionSpec& s) { return s.name == name; });
+        auto spec = std::find_if(specs.begin(), specs.end(),
+                                 [&](const OptionSpec& s) { return s.name == name; });
         if (spec == specs.end()) throw UsageError("unknown option '" + name + "'");
         if (has(name)) throw UsageError(name + " is given twice");
         std::string value;

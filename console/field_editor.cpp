@@ -44,9 +44,9 @@ void readFieldText(const TextScreen& screen, int row, int startColumn, int width
     }
 }
 
-std::string editField(TextScreen& screen, Keyboard& keyboard, int foreground, int background, int row,
-                      int startColumn, int width, std::string_view validationCode, int lowerLimit,
-                      int upperLimit, std::string_view initialText) {
+std::string editField(TextScreen& screen, Keyboard& keyboard, int foreground, int background,
+                      int row, int startColumn, int width, std::string_view validationCode,
+                      int lowerLimit, int upperLimit, std::string_view initialText) {
     screen.setColors(foreground, background);
     screen.locate(row, startColumn);
     screen.write(std::string(static_cast<std::size_t>(width), ' '));
@@ -61,7 +61,8 @@ std::string editField(TextScreen& screen, Keyboard& keyboard, int foreground, in
     std::string text;
     std::string fieldValid = "N";
     for (;;) {
-        if (screen.cursorColumn() == startColumn + width) screen.locate(row, screen.cursorColumn() - 1);
+        if (screen.cursorColumn() == startColumn + width)
+            screen.locate(row, screen.cursorColumn() - 1);
         if (screen.cursorColumn() < startColumn) screen.locate(row, startColumn);
         int key = keyboard.waitKey();
         if (key == keys::enter) {
@@ -95,7 +96,8 @@ std::string editField(TextScreen& screen, Keyboard& keyboard, int foreground, in
             screen.beep();
         } else {
             char character = static_cast<char>(key & 0xFF);
-            if (character >= 'a' && character <= 'z') character = static_cast<char>(character - 'a' + 'A');
+            if (character >= 'a' && character <= 'z')
+                character = static_cast<char>(character - 'a' + 'A');
             screen.setColors(foreground, background);
             screen.write(std::string(1, character));
         }

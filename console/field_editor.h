@@ -14,9 +14,9 @@ namespace boxtally {
 // width characters) once Enter is pressed on a field that passes the validationCode:
 // first character "N" a number between lowerLimit and upperLimit, second character "R"
 // not all spaces. The cursor is hidden on return; the field colours stay in force.
-std::string editField(TextScreen& screen, Keyboard& keyboard, int foreground, int background, int row,
-                      int startColumn, int width, std::string_view validationCode, int lowerLimit,
-                      int upperLimit, std::string_view initialText);
+std::string editField(TextScreen& screen, Keyboard& keyboard, int foreground, int background,
+                      int row, int startColumn, int width, std::string_view validationCode,
+                      int lowerLimit, int upperLimit, std::string_view initialText);
 
 // Reads the field's width cells from the screen into text and judges them by the
 // validationCode: fieldValid becomes "Y" or "N".

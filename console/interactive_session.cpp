@@ -32,7 +32,8 @@ int fail(const std::string& message, int status) {
 
 }  // namespace
 
-int runInteractiveSession(const std::vector<std::string>& args, std::optional<std::string> presetName) {
+int runInteractiveSession(const std::vector<std::string>& args,
+                          std::optional<std::string> presetName) {
     if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO)) {
         return fail("the interactive session needs a terminal on standard input and output; "
                     "use --batch to write a report without one (see boxtally --help)",

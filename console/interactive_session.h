@@ -10,6 +10,7 @@ namespace boxtally {
 
 // Runs the session; args are the command-line arguments after the program name (for the
 // "/C:" option), presetName the name to show in the field first. Returns the exit status.
-int runInteractiveSession(const std::vector<std::string>& args, std::optional<std::string> presetName);
+int runInteractiveSession(const std::vector<std::string>& args,
+                          std::optional<std::string> presetName);
 
 }  // namespace boxtally

@@ -4,4 +4,6 @@
 
 #include "console/batch_command.h"
 
-int main(int argc, char** argv) { return boxtally::runBoxtally(std::vector<std::string>(argv + 1, argv + argc)); }
+int main(int argc, char** argv) {
+    return boxtally::runBoxtally(std::vector<std::string>(argv + 1, argv + argc));
+}

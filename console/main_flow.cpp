@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <memory>
 #include <optional>
-#include <utility>
 #include <unistd.h>
+#include <utility>
 
 #include "console/field_editor.h"
 #include "console/report_run.h"
@@ -17,7 +17,6 @@
 #include "platform/file_fault.h"
 #include "platform/path_lookup.h"
 #include "reports/report_channel.h"
-#include "platform/path_lookup.h"
 
 namespace boxtally {
 
@@ -55,15 +54,16 @@ public:
 private:
     void normalColors() { screen_.setColors(scheme_.normalFg, scheme_.normalBg); }
     std::string ask() {
-        return askYesNo(screen_, keyboard_, scheme_.highlightFg, scheme_.highlightBg, scheme_.normalFg,
-                        scheme_.normalBg, "Y");
+        return askYesNo(screen_, keyboard_, scheme_.highlightFg, scheme_.highlightBg,
+                        scheme_.normalFg, scheme_.normalBg, "Y");
     }
     // The title screen until a game results file is found; nothing when
     // the field was left empty.
     std::optional<std::string> askStatsBaseName();
     void showTitleScreen();
     // The one or two questions of a section: set skip and individual.
-    void askSection(std::string_view question, std::string_view leadersQuestion, bool& skip, bool& individual);
+    void askSection(std::string_view question, std::string_view leadersQuestion, bool& skip,
+                    bool& individual);
     // The section questions, once the standings are made; the screen is cleared after.
     void askSections();
     void endNotice();
@@ -82,7 +82,8 @@ void MainFlow::showTitleScreen() {
     screen_.clear();
     screen_.locate(1, 1);
     screen_.write("Rel 022393");
-    drawBox(screen_, 2, 15, 8, 65, scheme_.boxFg, scheme_.boxBg, "** BOXTALLY **", "", 1, displayMode_);
+    drawBox(screen_, 2, 15, 8, 65, scheme_.boxFg, scheme_.boxBg, "** BOXTALLY **", "", 1,
+            displayMode_);
     screen_.locate(4, 28);
     screen_.write("Valtoria Simulator");
     screen_.locate(6, 28);
@@ -100,8 +101,8 @@ std::optional<std::string> MainFlow::askStatsBaseName() {
         screen_.writeLine("Enter the file specification for your Statistics File. ");
         screen_.write("(Don't type a file extension - No input will abort): ");
         std::string typed = editField(screen_, keyboard_, scheme_.highlightFg, scheme_.highlightBg,
-                                      screen_.cursorRow(), screen_.cursorColumn() + 2, fieldWidth, "X ", 0, 0,
-                                      presetName);
+                                      screen_.cursorRow(), screen_.cursorColumn() + 2, fieldWidth,
+                                      "X ", 0, 0, presetName);
         normalColors();
         if (typed == std::string(fieldWidth, ' ')) {
             screen_.endLine();
@@ -138,12 +139,12 @@ void MainFlow::askSections() {
     screen_.endLine();
     screen_.endLine();
     askSection("Do you want to output the Individual Batting Stats? [Y/n] ",
-               "Do you want to output just the Batting Leaders' Tables? [Y/n] ", settings_.skipBatting,
-               settings_.battingIndividual);
+               "Do you want to output just the Batting Leaders' Tables? [Y/n] ",
+               settings_.skipBatting, settings_.battingIndividual);
     screen_.endLine();
     askSection("Do you want to output the Pitching Individual Stats? [Y/n] ",
-               "Do you want to output just the Pitching Leaders' Tables? [Y/n] ", settings_.skipPitching,
-               settings_.pitchingIndividual);
+               "Do you want to output just the Pitching Leaders' Tables? [Y/n] ",
+               settings_.skipPitching, settings_.pitchingIndividual);
     screen_.clear();
 }
 
@@ -177,8 +178,8 @@ SessionOutcome MainFlow::run() {
         screen_.endLine();
         screen_.writeLine("Make sure your printer is ready...then hit any key to continue. ");
         keyboard_.waitKey();
-        settings_.destination =
-            ReportDestination::printer(printerCommandFromEnvironment(), settings_.statsBaseName + ".PRN");
+        settings_.destination = ReportDestination::printer(printerCommandFromEnvironment(),
+                                                           settings_.statsBaseName + ".PRN");
     } else {
         settings_.destination = ReportDestination::file(settings_.statsBaseName + ".PRN");
     }
@@ -208,7 +209,8 @@ char displayModeFromArguments(const std::vector<std::string>& args, char detecte
     std::size_t start = tail.find_first_not_of(' ');
     tail.erase(0, start == std::string::npos ? tail.size() : start);
     for (char& character : tail) {
-        if (character >= 'a' && character <= 'z') character = static_cast<char>(character - 'a' + 'A');
+        if (character >= 'a' && character <= 'z')
+            character = static_cast<char>(character - 'a' + 'A');
     }
     std::size_t option = tail.find("/C:");
     if (option == std::string::npos || option + 3 >= tail.size()) return detectedMode;
@@ -224,7 +226,8 @@ std::string takeCommandFileName() {
         std::unique_ptr<std::FILE, StdioFileCloser> file(std::fopen(path.c_str(), "rb"));
         if (!file) throw FileFault::fromErrno(errno, path);
         int code = 0;
-        while ((code = std::getc(file.get())) != EOF && code != '\n') line += static_cast<char>(code);
+        while ((code = std::getc(file.get())) != EOF && code != '\n')
+            line += static_cast<char>(code);
         if (std::ferror(file.get())) throw FileFault::fromErrno(errno, path);
     }
     if (!line.empty() && line.back() == '\r') line.pop_back();

@@ -15,8 +15,9 @@ void runReport(RunSettings& settings, StatusDisplay& display, Keyboard& keyboard
     ReportChannel report(settings.destination);
     settings.thresholds = runStandingsSection(settings.statsBaseName, report, summary);
     if (askSections) askSections(settings);
-    SectionContext context{settings.statsBaseName, report,      display, keyboard, settings.sortMemory,
-                           settings.thresholds,    work.path(), summary};
+    SectionContext context{
+        settings.statsBaseName, report,      display, keyboard, settings.sortMemory,
+        settings.thresholds,    work.path(), summary};
     if (!settings.skipBatting) runBattingSection(context, settings.battingIndividual);
     if (!settings.skipPitching) runPitchingSection(context, settings.pitchingIndividual);
     report.finish();

@@ -5,7 +5,6 @@
 
 #include "platform/file_fault.h"
 #include "platform/path_lookup.h"
-#include "platform/path_lookup.h"
 
 namespace boxtally {
 
@@ -39,7 +38,8 @@ bool readLine(std::FILE* file, const std::string& fileName, std::string& line) {
         code = std::getc(file);
     }
     if (code == EOF && std::ferror(file)) throw FileFault::fromErrno(errno, fileName);
-    if (code == '\n' && rawLength == line.size() && !line.empty() && line.back() == '\r') line.pop_back();
+    if (code == '\n' && rawLength == line.size() && !line.empty() && line.back() == '\r')
+        line.pop_back();
     if (line.size() > ReportLineTable::width) line.resize(ReportLineTable::width);
     return true;
 }

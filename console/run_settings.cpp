@@ -50,7 +50,8 @@ std::int64_t parseSortMemory(const std::string& text, const std::string& what) {
     return std::min(value, largestFigure);
 }
 
-void checkNotAnInput(const std::string& path, const std::string& statsBaseName, const std::string& what) {
+void checkNotAnInput(const std::string& path, const std::string& statsBaseName,
+                     const std::string& what) {
     struct stat written {};
     if (::stat(pathForNewFile(path).c_str(), &written) != 0) return;
     for (const char* extension : {".sts", ".stb", ".stp"}) {
@@ -62,9 +63,11 @@ void checkNotAnInput(const std::string& path, const std::string& statsBaseName, 
     }
 }
 
-void checkReportIsNotAnInput(const ReportDestination& destination, const std::string& statsBaseName) {
+void checkReportIsNotAnInput(const ReportDestination& destination,
+                             const std::string& statsBaseName) {
     // A print job that fails is kept in its file: that too may not replace an input.
-    if (destination.kind == ReportDestination::Kind::file || destination.kind == ReportDestination::Kind::printer)
+    if (destination.kind == ReportDestination::Kind::file ||
+        destination.kind == ReportDestination::Kind::printer)
         checkNotAnInput(destination.path, statsBaseName, "report");
 }
 

@@ -49,10 +49,12 @@ std::int64_t parseSortMemory(const std::string& text, const std::string& what);
 // report file (or the file a failed print job is kept in) that would replace one of
 // the statistics files, also through a link. Both the session and the batch run call
 // it before the report is created.
-void checkReportIsNotAnInput(const ReportDestination& destination, const std::string& statsBaseName);
+void checkReportIsNotAnInput(const ReportDestination& destination,
+                             const std::string& statsBaseName);
 
 // The same for any file the run writes; what: "report" or "export".
-void checkNotAnInput(const std::string& path, const std::string& statsBaseName, const std::string& what);
+void checkNotAnInput(const std::string& path, const std::string& statsBaseName,
+                     const std::string& what);
 
 // The print spooler command: BOXTALLY_PRINTER, or "lp".
 std::string printerCommandFromEnvironment();

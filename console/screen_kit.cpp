@@ -15,7 +15,8 @@ std::uint8_t shadowAttribute(char displayMode) {
     return static_cast<std::uint8_t>((background << 4) | foreground);
 }
 
-void writeBorder(TextScreen& screen, int row, int left, int right, char leftCorner, char rightCorner) {
+void writeBorder(TextScreen& screen, int row, int left, int right, char leftCorner,
+                 char rightCorner) {
     std::string border(1, leftCorner);
     border.append(static_cast<std::size_t>(std::max(right - left - 1, 0)), boxChars::horizontal);
     border += rightCorner;
@@ -45,10 +46,13 @@ void detectColorDisplay(int& colorDisplay, const DisplayCapabilities& display) {
     colorDisplay = isColorDisplay(display) ? -1 : 0;
 }
 
-void flushKeyboard(Keyboard& keyboard) { keyboard.flush(); }
+void flushKeyboard(Keyboard& keyboard) {
+    keyboard.flush();
+}
 
-void drawBox(TextScreen& screen, int top, int left, int bottom, int right, int foreground, int background,
-             std::string_view title, std::string_view footer, int shadow, char displayMode) {
+void drawBox(TextScreen& screen, int top, int left, int bottom, int right, int foreground,
+             int background, std::string_view title, std::string_view footer, int shadow,
+             char displayMode) {
     screen.setColors(foreground, background);
     writeBorder(screen, top, left, right, boxChars::topLeft, boxChars::topRight);
     writeInset(screen, top, left, right, title);
@@ -63,7 +67,8 @@ void drawBox(TextScreen& screen, int top, int left, int bottom, int right, int f
     writeInset(screen, bottom, left, right, footer);
     if (shadow != 0) {
         std::uint8_t attribute = shadowAttribute(displayMode);
-        for (int column = left + 2; column <= right + 2; ++column) shade(screen, bottom + 1, column, attribute);
+        for (int column = left + 2; column <= right + 2; ++column)
+            shade(screen, bottom + 1, column, attribute);
         for (int row = top + 1; row <= bottom; ++row) {
             shade(screen, row, right + 1, attribute);
             shade(screen, row, right + 2, attribute);
@@ -72,8 +77,9 @@ void drawBox(TextScreen& screen, int top, int left, int bottom, int right, int f
     screen.setColors(foreground, background);
 }
 
-std::string askYesNo(TextScreen& screen, Keyboard& keyboard, int answerForeground, int answerBackground,
-                     int restoreForeground, int restoreBackground, std::string_view defaultAnswer) {
+std::string askYesNo(TextScreen& screen, Keyboard& keyboard, int answerForeground,
+                     int answerBackground, int restoreForeground, int restoreBackground,
+                     std::string_view defaultAnswer) {
     screen.setColors(answerForeground, answerBackground);
     screen.write(defaultAnswer);
     screen.locate(screen.cursorRow(), screen.cursorColumn() - 1);

@@ -33,13 +33,15 @@ void flushKeyboard(Keyboard& keyboard);
 // set into the borders, and (shadow non-zero) a shadow one row below and two columns
 // to the right that keeps the characters on the screen and takes the shadow colours
 // of the displayMode. Leaves foreground on background in force.
-void drawBox(TextScreen& screen, int top, int left, int bottom, int right, int foreground, int background,
-             std::string_view title, std::string_view footer, int shadow, char displayMode);
+void drawBox(TextScreen& screen, int top, int left, int bottom, int right, int foreground,
+             int background, std::string_view title, std::string_view footer, int shadow,
+             char displayMode);
 
 // Asks for one key at the cursor: shows the default answer in the answer colours under
 // the visible cursor, returns "Y" or "N" (any other key gives the default) written over
 // it, then restores the colours and hides the cursor.
-std::string askYesNo(TextScreen& screen, Keyboard& keyboard, int answerForeground, int answerBackground,
-                     int restoreForeground, int restoreBackground, std::string_view defaultAnswer);
+std::string askYesNo(TextScreen& screen, Keyboard& keyboard, int answerForeground,
+                     int answerBackground, int restoreForeground, int restoreBackground,
+                     std::string_view defaultAnswer);
 
 }  // namespace boxtally

@@ -21,7 +21,8 @@ void ScreenStatusDisplay::startProgress() {
 
 void ScreenStatusDisplay::showProgress(int barLength, int percent) {
     screen_.locate(progressRow_, 1);
-    screen_.write(std::string(static_cast<std::size_t>(barLength > 0 ? barLength : 0), progressSquare));
+    screen_.write(
+        std::string(static_cast<std::size_t>(barLength > 0 ? barLength : 0), progressSquare));
     screen_.locate(progressRow_, 72);
     screen_.write(consoleNumber(percent) + "%");
     presentNow();

@@ -32,7 +32,8 @@ std::string seasonFolder(const std::string& statsBaseName) {
 }
 
 std::chrono::sys_seconds generatedAt() {
-    if (std::optional<long long> epoch = sourceDateEpoch()) return std::chrono::sys_seconds(std::chrono::seconds(*epoch));
+    if (std::optional<long long> epoch = sourceDateEpoch())
+        return std::chrono::sys_seconds(std::chrono::seconds(*epoch));
     return std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
 }
 
@@ -45,7 +46,8 @@ std::vector<std::string> exportContents(const RunSettings& settings, const Seaso
         if (!settings.skipPitching) files.push_back(pitchingCsv(summary));
         return files;
     }
-    case ExportFormat::json: return {seasonJson(summary, seasonName(settings.statsBaseName), generatedAt())};
+    case ExportFormat::json:
+        return {seasonJson(summary, seasonName(settings.statsBaseName), generatedAt())};
     case ExportFormat::html: return {seasonHtml(summary, seasonName(settings.statsBaseName))};
     case ExportFormat::prn: break;
     }
@@ -68,7 +70,8 @@ std::vector<std::string> exportPaths(const RunSettings& settings) {
     const std::string beside = settings.statsBaseName;
     switch (settings.format) {
     case ExportFormat::csv: {
-        std::string folder = settings.exportPath ? *settings.exportPath : seasonFolder(settings.statsBaseName);
+        std::string folder =
+            settings.exportPath ? *settings.exportPath : seasonFolder(settings.statsBaseName);
         if (!folder.empty() && folder.back() != '/' && folder.back() != '\\') folder += '/';
         std::vector<std::string> paths{folder + name + "-standings.csv"};
         if (!settings.skipBatting) paths.push_back(folder + name + "-batting.csv");

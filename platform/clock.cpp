@@ -1,9 +1,9 @@
 #include "platform/clock.h"
 
 #include <charconv>
-#include <cstring>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <stdexcept>
 
@@ -18,7 +18,8 @@ std::optional<long long> sourceDateEpoch() {
     long long seconds = -1;
     auto [stop, error] = std::from_chars(text, end, seconds);
     if (error != std::errc() || stop != end || seconds < 0 || seconds > lastSecond)
-        throw std::invalid_argument("SOURCE_DATE_EPOCH is not a whole number of seconds up to the year 9999");
+        throw std::invalid_argument(
+            "SOURCE_DATE_EPOCH is not a whole number of seconds up to the year 9999");
     return seconds;
 }
 
@@ -40,8 +41,8 @@ ClockReading readClock() {
         localtime_r(&now.tv_sec, &parts);
         hundredths = static_cast<int>(now.tv_nsec / 10000000);
     }
-    return {parts.tm_year + 1900, parts.tm_mon + 1, parts.tm_mday,
-            parts.tm_hour,        parts.tm_min,     parts.tm_sec, hundredths};
+    return {parts.tm_year + 1900, parts.tm_mon + 1, parts.tm_mday, parts.tm_hour,
+            parts.tm_min,         parts.tm_sec,     hundredths};
 }
 
 std::string headerDate(const ClockReading& reading) {

@@ -58,7 +58,9 @@ void appendUtf8(char32_t character, std::string& out) {
 
 }  // namespace
 
-char32_t cp437ToUnicode(std::uint8_t code) { return cp437[code]; }
+char32_t cp437ToUnicode(std::uint8_t code) {
+    return cp437[code];
+}
 
 std::optional<std::uint8_t> unicodeToCp437(char32_t character) {
     if (character >= 32 && character < 127) return static_cast<std::uint8_t>(character);

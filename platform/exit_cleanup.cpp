@@ -65,7 +65,9 @@ void installExitCleanup(RestoreHook restore) {
     std::signal(SIGXFSZ, SIG_IGN);
 }
 
-void watchChildProcess(pid_t pid) noexcept { watchedChild.store(pid); }
+void watchChildProcess(pid_t pid) noexcept {
+    watchedChild.store(pid);
+}
 
 void endByBrokenPipe() noexcept {
     sigset_t signals = exitSignalSet();

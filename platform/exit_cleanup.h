@@ -18,8 +18,7 @@ sigset_t exitSignalSet();
 
 // Starts a thread that never runs the exit handlers: they run on the main thread,
 // from where the clean-up can wait for temporary files being made on the others.
-template <typename Function>
-std::thread startWorkerThread(Function&& function) {
+template <typename Function> std::thread startWorkerThread(Function&& function) {
     sigset_t signals = exitSignalSet();
     sigset_t previous;
     ::pthread_sigmask(SIG_BLOCK, &signals, &previous);

@@ -23,7 +23,7 @@ inline constexpr int home = -71;
 inline constexpr int end = -79;
 inline constexpr int insert = -82;
 inline constexpr int del = -83;
-inline constexpr int f1 = -59;   // F1 to F10 are -59 to -68
+inline constexpr int f1 = -59;  // F1 to F10 are -59 to -68
 inline constexpr int f11 = -133;
 inline constexpr int f12 = -134;
 }  // namespace keys

@@ -36,7 +36,8 @@ bool isFolder(const std::string& path) {
 // A fault of the folder itself: the reasons a new file cannot be made there.
 FileFault folderFault(int errorNumber, const std::string& typedPath) {
     const std::string folder = folderForMessages(typedPath);
-    if (errorNumber == ENOENT || errorNumber == ENOTDIR) return FileFault::of("No such folder", folder);
+    if (errorNumber == ENOENT || errorNumber == ENOTDIR)
+        return FileFault::of("No such folder", folder);
     return FileFault::fromErrno(errorNumber, folder);
 }
 
@@ -117,11 +118,12 @@ OutputFile::~OutputFile() {
     }
 }
 
-void OutputFile::openReplacement(const std::string& path, mode_t mode, const struct ::stat* replaced) {
+void OutputFile::openReplacement(const std::string& path, mode_t mode,
+                                 const struct ::stat* replaced) {
     std::string folder = folderPart(path);
     // Hidden, named after the file it becomes, cut to stay within a name's length.
-    std::string name = (folder.empty() ? "" : folder + "/") + "." + lastComponent(path).substr(0, 200) +
-                       ".XXXXXX";
+    std::string name =
+        (folder.empty() ? "" : folder + "/") + "." + lastComponent(path).substr(0, 200) + ".XXXXXX";
     {
         // Made and registered before an exit signal can come in between.
         TempFileCreation creating;
@@ -159,7 +161,9 @@ void OutputFile::openDevice(const std::string& path) {
     direct_ = true;
 }
 
-void OutputFile::write(std::string_view bytes) { writeAll(fd_, bytes, typedPath_); }
+void OutputFile::write(std::string_view bytes) {
+    writeAll(fd_, bytes, typedPath_);
+}
 
 void OutputFile::commit() {
     const int fd = fd_;
@@ -171,12 +175,14 @@ void OutputFile::commit() {
     }
     if (::close(fd) != 0) throw FileFault::fromErrno(errno, typedPath_);
     if (temporaryPath_.empty()) return;
-    if (::rename(temporaryPath_.c_str(), path_.c_str()) != 0) throw FileFault::fromErrno(errno, typedPath_);
+    if (::rename(temporaryPath_.c_str(), path_.c_str()) != 0)
+        throw FileFault::fromErrno(errno, typedPath_);
     TempFiles::forget(temporaryPath_);
     temporaryPath_.clear();
     // The new name itself reaches the disk with the folder.
     std::string folder = folderPart(path_);
-    int folderFd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int folderFd =
+        ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folderFd >= 0) {
         ::fsync(folderFd);
         ::close(folderFd);

@@ -18,7 +18,9 @@ bool exists(const std::string& path) {
     return ::lstat(path.c_str(), &info) == 0;
 }
 
-char folded(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
+char folded(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
+}
 
 bool sameIgnoringCase(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
@@ -40,7 +42,8 @@ std::optional<std::string> matchInFolder(const std::string& folder, const std::s
         std::sort(found.begin(), found.end());
         std::string names;
         for (const std::string& each : found) names += (names.empty() ? "" : ", ") + each;
-        throw FileFault("More than one file matches " + (folder.empty() ? name : folder + "/" + name) +
+        throw FileFault("More than one file matches " +
+                        (folder.empty() ? name : folder + "/" + name) +
                         " ignoring letter case: " + names);
     }
     return found.front();
@@ -57,9 +60,9 @@ std::optional<std::string> resolve(const std::string& path, std::size_t stop) {
         if (!component.empty()) {
             std::string candidate = resolved + component;
             if (!exists(candidate)) {
-                std::optional<std::string> match =
-                    component == "." || component == ".." ? std::nullopt
-                                                         : matchInFolder(resolved, component);
+                std::optional<std::string> match = component == "." || component == ".."
+                                                       ? std::nullopt
+                                                       : matchInFolder(resolved, component);
                 if (!match) return std::nullopt;
                 candidate = resolved + *match;
             }
@@ -91,8 +94,8 @@ std::pair<std::string_view, std::string_view> splitExtension(std::string_view na
 }
 
 struct SearchSpec {
-    std::string folder;  // with its trailing separator, or empty for the current folder
-    std::string pattern; // the last component
+    std::string folder;   // with its trailing separator, or empty for the current folder
+    std::string pattern;  // the last component
 };
 
 // The folder part is found as the rest of the program finds names: a backslash
@@ -105,7 +108,7 @@ std::optional<SearchSpec> splitFolder(const std::string& name) {
     try {
         folder = findExisting(path.substr(0, slash + 1));
     } catch (const FileFault&) {
-        return std::nullopt; // two folders that differ only in letter case
+        return std::nullopt;  // two folders that differ only in letter case
     }
     if (!folder) return std::nullopt;
     return SearchSpec{*folder, path.substr(slash + 1)};
@@ -166,6 +169,8 @@ bool matchesDosPattern(std::string_view pattern, std::string_view fileName) {
     return matchPart(patternName, name) && matchPart(patternExtension, extension);
 }
 
-int fileExists(const std::string& name) { return anyMatch(name) ? -1 : 0; }
+int fileExists(const std::string& name) {
+    return anyMatch(name) ? -1 : 0;
+}
 
 }  // namespace boxtally

@@ -55,18 +55,21 @@ RecordReader::RecordReader(const std::string& path, std::size_t recordLength)
     ::posix_fadvise(fd_, 0, 0, POSIX_FADV_SEQUENTIAL);
 }
 
-RecordReader::~RecordReader() { ::close(fd_); }
+RecordReader::~RecordReader() {
+    ::close(fd_);
+}
 
 const std::uint8_t* RecordReader::fill(std::uint64_t first, std::uint64_t count) {
     const std::size_t size = static_cast<std::size_t>(count * recordLength_);
     if (buffer_.size() < size) buffer_.resize(size);
     const std::uint64_t start = (first - 1) * recordLength_;
     // The last record may lie partly beyond the end of the file: its missing bytes are zeros.
-    const std::size_t present =
-        static_cast<std::size_t>(std::min<std::uint64_t>(size, byteLength_ > start ? byteLength_ - start : 0));
+    const std::size_t present = static_cast<std::size_t>(
+        std::min<std::uint64_t>(size, byteLength_ > start ? byteLength_ - start : 0));
     std::size_t got = 0;
     while (got < present) {
-        const ssize_t n = ::pread(fd_, buffer_.data() + got, present - got, static_cast<off_t>(start + got));
+        const ssize_t n =
+            ::pread(fd_, buffer_.data() + got, present - got, static_cast<off_t>(start + got));
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) throw FileFault::fromErrno(errno, path_);
         if (n == 0) throw FileFault::of("File cut short while it was read", path_);

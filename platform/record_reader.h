@@ -33,8 +33,7 @@ public:
     // called with the bytes of whole records, one after the other, the missing bytes of
     // a short last record as zeros. Throws FileFault when the file was cut short since
     // it was opened, or cannot be read.
-    template <typename Visit>
-    void read(std::uint64_t first, std::uint64_t count, Visit&& visit) {
+    template <typename Visit> void read(std::uint64_t first, std::uint64_t count, Visit&& visit) {
         while (count > 0) {
             const std::uint64_t take = count < blockRecords_ ? count : blockRecords_;
             visit(std::span<const std::uint8_t>(fill(first, take), take * recordLength_));

@@ -23,11 +23,13 @@ void ScriptedKeyboard::typeLater(std::string_view characters, std::chrono::milli
     bursts_.push_back(Burst{keyCodesOf(characters), after});
 }
 
-void ScriptedKeyboard::typeKeysLater(std::initializer_list<int> keyCodes, std::chrono::milliseconds after) {
+void ScriptedKeyboard::typeKeysLater(std::initializer_list<int> keyCodes,
+                                     std::chrono::milliseconds after) {
     bursts_.push_back(Burst{std::vector<int>(keyCodes), after});
 }
 
-void ScriptedKeyboard::typeKeysLater(const std::vector<int>& keyCodes, std::chrono::milliseconds after) {
+void ScriptedKeyboard::typeKeysLater(const std::vector<int>& keyCodes,
+                                     std::chrono::milliseconds after) {
     bursts_.push_back(Burst{keyCodes, after});
 }
 

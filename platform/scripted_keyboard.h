@@ -19,7 +19,8 @@ namespace boxtally {
 // Thrown when the program waits for a key and the script has none left.
 class KeyScriptExhausted : public std::runtime_error {
 public:
-    KeyScriptExhausted() : std::runtime_error("the program waited for a key the script does not hold") {}
+    KeyScriptExhausted()
+        : std::runtime_error("the program waited for a key the script does not hold") {}
 };
 
 class ScriptedKeyboard : public Keyboard {

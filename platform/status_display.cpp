@@ -6,8 +6,8 @@ namespace boxtally {
 
 std::string consoleNumber(long long value) {
     std::string text = value < 0 ? "-" : " ";
-    unsigned long long magnitude =
-        value < 0 ? 0ULL - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value);
+    unsigned long long magnitude = value < 0 ? 0ULL - static_cast<unsigned long long>(value)
+                                             : static_cast<unsigned long long>(value);
     text += std::to_string(magnitude);
     text += ' ';
     return text;
@@ -19,7 +19,9 @@ void LogStatusDisplay::printLine(std::string_view text) {
     out_ << text << '\n' << std::flush;
 }
 
-void LogStatusDisplay::startProgress() { lastTenth_ = -1; }
+void LogStatusDisplay::startProgress() {
+    lastTenth_ = -1;
+}
 
 void LogStatusDisplay::showProgress(int /*barLength*/, int percent) {
     int tenth = percent / 10;

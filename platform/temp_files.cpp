@@ -75,11 +75,17 @@ std::atomic<bool> exiting{false};
 
 }  // namespace
 
-void TempFiles::add(const std::string& path) { put(path, Kind::file, 0); }
+void TempFiles::add(const std::string& path) {
+    put(path, Kind::file, 0);
+}
 
-void TempFiles::addNumbered(const std::string& prefix, long count) { put(prefix, Kind::numbered, count); }
+void TempFiles::addNumbered(const std::string& prefix, long count) {
+    put(prefix, Kind::numbered, count);
+}
 
-void TempFiles::addFolder(const std::string& path) { put(path, Kind::folder, 0); }
+void TempFiles::addFolder(const std::string& path) {
+    put(path, Kind::folder, 0);
+}
 
 void TempFiles::forget(const std::string& pathOrPrefix) {
     for (Entry& entry : registry) {
@@ -119,7 +125,9 @@ TempFileCreation::~TempFileCreation() {
     ::pthread_sigmask(SIG_SETMASK, &previousMask_, nullptr);
 }
 
-TempFileGuard::TempFileGuard(std::string path) : path_(std::move(path)) { TempFiles::add(path_); }
+TempFileGuard::TempFileGuard(std::string path) : path_(std::move(path)) {
+    TempFiles::add(path_);
+}
 
 TempFileGuard::~TempFileGuard() {
     ::unlink(path_.c_str());

@@ -10,9 +10,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <curses.h>
-#include <term.h>
 #include <langinfo.h>
 #include <string>
+#include <term.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -24,8 +24,8 @@ namespace {
 
 // PC palette numbers to terminal colours: 256-colour entries close to the PC's own
 // colours, the 16 ANSI colours, or the 8 base colours (brightness by bold).
-constexpr std::array<short, 16> xterm256 = {16,  19,  34, 37, 124, 127, 130, 248,
-                                            240, 63,  83, 87, 203, 207, 227, 231};
+constexpr std::array<short, 16> xterm256 = {16,  19, 34, 37, 124, 127, 130, 248,
+                                            240, 63, 83, 87, 203, 207, 227, 231};
 constexpr std::array<short, 16> ansi16 = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
 
 // How bright a PC colour looks, for terminals without colours.
@@ -60,31 +60,32 @@ std::optional<int> keyFromCurses(int status, wint_t value) {
         char32_t character = static_cast<char32_t>(value);
         if (character == 127) return keys::backspace;
         if (character < 128) return static_cast<int>(character);
-        if (auto code = unicodeToCp437(character); code && *code >= 128) return static_cast<int>(*code);
+        if (auto code = unicodeToCp437(character); code && *code >= 128)
+            return static_cast<int>(*code);
         return std::nullopt;
     }
     switch (static_cast<int>(value)) {
-        case KEY_UP: return keys::up;
-        case KEY_DOWN: return keys::down;
-        case KEY_LEFT: return keys::left;
-        case KEY_RIGHT: return keys::right;
-        case KEY_PPAGE: return keys::pageUp;
-        case KEY_NPAGE: return keys::pageDown;
-        case KEY_HOME: return keys::home;
-        case KEY_END: return keys::end;
-        case KEY_IC: return keys::insert;
-        case KEY_DC: return keys::del;
-        case KEY_BACKSPACE: return keys::backspace;
-        case KEY_ENTER: return keys::enter;
-        case KEY_BTAB: return -15;
-        case KEY_B2: return -76;
-        case KEY_A1: return keys::home;
-        case KEY_A3: return keys::pageUp;
-        case KEY_C1: return keys::end;
-        case KEY_C3: return keys::pageDown;
-        case KEY_F(11): return keys::f11;
-        case KEY_F(12): return keys::f12;
-        default: break;
+    case KEY_UP: return keys::up;
+    case KEY_DOWN: return keys::down;
+    case KEY_LEFT: return keys::left;
+    case KEY_RIGHT: return keys::right;
+    case KEY_PPAGE: return keys::pageUp;
+    case KEY_NPAGE: return keys::pageDown;
+    case KEY_HOME: return keys::home;
+    case KEY_END: return keys::end;
+    case KEY_IC: return keys::insert;
+    case KEY_DC: return keys::del;
+    case KEY_BACKSPACE: return keys::backspace;
+    case KEY_ENTER: return keys::enter;
+    case KEY_BTAB: return -15;
+    case KEY_B2: return -76;
+    case KEY_A1: return keys::home;
+    case KEY_A3: return keys::pageUp;
+    case KEY_C1: return keys::end;
+    case KEY_C3: return keys::pageDown;
+    case KEY_F(11): return keys::f11;
+    case KEY_F(12): return keys::f12;
+    default: break;
     }
     int key = static_cast<int>(value);
     if (key >= KEY_F(1) && key <= KEY_F(10)) return keys::f1 - (key - KEY_F(1));
@@ -106,7 +107,8 @@ void requireCursorAddressing() {
     const char* cup = tigetstr(const_cast<char*>("cup"));
     const bool placesCursor = cup != nullptr && cup != reinterpret_cast<char*>(-1);
     del_curterm(cur_term);
-    if (!placesCursor) throw TerminalUnavailable("the terminal (TERM=" + name + ") cannot place the cursor");
+    if (!placesCursor)
+        throw TerminalUnavailable("the terminal (TERM=" + name + ") cannot place the cursor");
 }
 
 }  // namespace
@@ -117,14 +119,15 @@ TerminalBackend::TerminalBackend(TextScreen& screen) : screen_(screen) {
     }
     std::setlocale(LC_ALL, "");
     const char* codeset = nl_langinfo(CODESET);
-    unicode_ = codeset != nullptr && (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
+    unicode_ = codeset != nullptr &&
+               (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
 
     signalRestore.haveModes = ::tcgetattr(STDIN_FILENO, &signalRestore.modes) == 0;
     requireCursorAddressing();
     if (newterm(nullptr, stdout, stdin) == nullptr) {
         const char* term = std::getenv("TERM");
-        throw TerminalUnavailable(std::string("the terminal type ") + (term ? term : "(TERM not set)") +
-                                  " is not known");
+        throw TerminalUnavailable(std::string("the terminal type ") +
+                                  (term ? term : "(TERM not set)") + " is not known");
     }
     active_ = true;
     signalRestore.sequenceLength = 0;
@@ -159,7 +162,9 @@ TerminalBackend::TerminalBackend(TextScreen& screen) : screen_(screen) {
     }
 }
 
-TerminalBackend::~TerminalBackend() { restore(); }
+TerminalBackend::~TerminalBackend() {
+    restore();
+}
 
 void TerminalBackend::restore() noexcept {
     if (!active_) return;
@@ -186,11 +191,11 @@ void TerminalBackend::restoreFromSignal() noexcept {
 void TerminalBackend::ensureLargeEnough() {
     if (LINES >= screenRows && COLS >= screenColumns) return;
     while (LINES < screenRows || COLS < screenColumns) {
-        const std::string size =
-            "This one is " + std::to_string(COLS) + " columns by " + std::to_string(LINES) + " rows.";
-        const char* message[] = {"BOXTALLY needs a terminal window", "of at least 80 columns and 25 rows.",
-                                 size.c_str(), "Please make the window larger,",
-                                 "or press Esc to end the session."};
+        const std::string size = "This one is " + std::to_string(COLS) + " columns by " +
+                                 std::to_string(LINES) + " rows.";
+        const char* message[] = {
+            "BOXTALLY needs a terminal window", "of at least 80 columns and 25 rows.", size.c_str(),
+            "Please make the window larger,", "or press Esc to end the session."};
         attrset(A_NORMAL);
         erase();
         int row = 0;
@@ -256,30 +261,59 @@ void TerminalBackend::drawCell(int row, int column, ScreenCell cell) {
         shown = ' ';
     } else {
         switch (code) {
-            case 201: case 218: case 213: case 214: shown = ACS_ULCORNER; break;
-            case 187: case 191: case 183: case 184: shown = ACS_URCORNER; break;
-            case 200: case 192: case 211: case 212: shown = ACS_LLCORNER; break;
-            case 188: case 217: case 189: case 190: shown = ACS_LRCORNER; break;
-            case 205: case 196: shown = ACS_HLINE; break;
-            case 186: case 179: shown = ACS_VLINE; break;
-            case 181: case 180: case 185: case 182: shown = ACS_RTEE; break;
-            case 198: case 195: case 204: case 199: shown = ACS_LTEE; break;
-            case 254: case 219: shown = ACS_BLOCK; break;
-            case 24: case 30: shown = ACS_UARROW; break;
-            case 25: case 31: shown = ACS_DARROW; break;
-            case 26: case 16: shown = ACS_RARROW; break;
-            case 27: case 17: shown = ACS_LARROW; break;
-            case 176: case 177: case 178: shown = ACS_CKBOARD; break;
-            default: break;
+        case 201:
+        case 218:
+        case 213:
+        case 214: shown = ACS_ULCORNER; break;
+        case 187:
+        case 191:
+        case 183:
+        case 184: shown = ACS_URCORNER; break;
+        case 200:
+        case 192:
+        case 211:
+        case 212: shown = ACS_LLCORNER; break;
+        case 188:
+        case 217:
+        case 189:
+        case 190: shown = ACS_LRCORNER; break;
+        case 205:
+        case 196: shown = ACS_HLINE; break;
+        case 186:
+        case 179: shown = ACS_VLINE; break;
+        case 181:
+        case 180:
+        case 185:
+        case 182: shown = ACS_RTEE; break;
+        case 198:
+        case 195:
+        case 204:
+        case 199: shown = ACS_LTEE; break;
+        case 254:
+        case 219: shown = ACS_BLOCK; break;
+        case 24:
+        case 30: shown = ACS_UARROW; break;
+        case 25:
+        case 31: shown = ACS_DARROW; break;
+        case 26:
+        case 16: shown = ACS_RARROW; break;
+        case 27:
+        case 17: shown = ACS_LARROW; break;
+        case 176:
+        case 177:
+        case 178: shown = ACS_CKBOARD; break;
+        default: break;
         }
     }
-    mvwaddch(stdscr, row - 1, column - 1, shown | attributes | static_cast<chtype>(COLOR_PAIR(pair)));
+    mvwaddch(stdscr, row - 1, column - 1,
+             shown | attributes | static_cast<chtype>(COLOR_PAIR(pair)));
 }
 
 void TerminalBackend::present() {
     if (!active_) return;
     lastPresent_ = std::chrono::steady_clock::now();
-    if (shownValid_ && shownChange_ == screen_.changeCount() && shownBells_ == screen_.bellCount()) return;
+    if (shownValid_ && shownChange_ == screen_.changeCount() && shownBells_ == screen_.bellCount())
+        return;
     for (int row = 1; row <= screenRows; ++row) {
         for (int column = 1; column <= screenColumns; ++column) {
             ScreenCell cell = screen_.cell(row, column);
@@ -366,7 +400,8 @@ std::optional<int> TerminalKeyboard::pollKey() {
 bool TerminalKeyboard::waitForKey(std::chrono::milliseconds timeout) {
     if (!buffer_.empty()) return true;
     terminal_.present();
-    if (std::optional<int> key = terminal_.readKey(static_cast<int>(timeout.count()))) buffer_.push_back(*key);
+    if (std::optional<int> key = terminal_.readKey(static_cast<int>(timeout.count())))
+        buffer_.push_back(*key);
     return !buffer_.empty();
 }
 

@@ -24,7 +24,8 @@ public:
 // The user left with Esc while the window was too small for the screen.
 class TerminalTooSmall : public std::runtime_error {
 public:
-    TerminalTooSmall() : std::runtime_error("the terminal window is smaller than 80 columns by 25 rows") {}
+    TerminalTooSmall()
+        : std::runtime_error("the terminal window is smaller than 80 columns by 25 rows") {}
 };
 
 class TerminalBackend {

@@ -13,7 +13,8 @@ std::size_t indexOf(int row, int column) {
 }
 
 bool onScreen(int row, int column) {
-    return row >= 1 && row <= TextScreen::rowCount && column >= 1 && column <= TextScreen::columnCount;
+    return row >= 1 && row <= TextScreen::rowCount && column >= 1 &&
+           column <= TextScreen::columnCount;
 }
 
 }  // namespace
@@ -22,7 +23,9 @@ bool isConsoleControl(std::uint8_t code) {
     return code == 7 || (code >= 9 && code <= 13) || (code >= 28 && code <= 31);
 }
 
-TextScreen::TextScreen() { cells_.fill(ScreenCell{' ', 0x07}); }
+TextScreen::TextScreen() {
+    cells_.fill(ScreenCell{' ', 0x07});
+}
 
 ScreenCell TextScreen::cell(int row, int column) const {
     if (!onScreen(row, column)) return ScreenCell{' ', attribute_};
@@ -77,7 +80,9 @@ void TextScreen::write(std::string_view text) {
     }
 }
 
-void TextScreen::writeGlyphs(std::string_view text) { writeRun(text); }
+void TextScreen::writeGlyphs(std::string_view text) {
+    writeRun(text);
+}
 
 void TextScreen::writeRun(std::string_view text) {
     if (text.empty()) return;
@@ -92,7 +97,9 @@ void TextScreen::putGlyph(std::uint8_t code) {
     ++changeCount_;
 }
 
-void TextScreen::endLine() { lineFeed(); }
+void TextScreen::endLine() {
+    lineFeed();
+}
 
 void TextScreen::lineFeed() {
     column_ = 1;
@@ -119,59 +126,52 @@ void TextScreen::scrollWindow() {
 void TextScreen::control(std::uint8_t code) {
     int lastRow = row_ <= windowBottom ? windowBottom : rowCount;
     switch (code) {
-        case 7:
-            beep();
-            return;
-        case 9:  // blanks up to the next tab stop (columns 9, 17, ...)
-            do {
-                putGlyph(' ');
-            } while ((column_ - 1) % tabWidth != 0);
-            return;
-        case 10:
-            lineFeed();
-            return;
-        case 11:
-            row_ = windowTop;
+    case 7: beep(); return;
+    case 9:  // blanks up to the next tab stop (columns 9, 17, ...)
+        do {
+            putGlyph(' ');
+        } while ((column_ - 1) % tabWidth != 0);
+        return;
+    case 10: lineFeed(); return;
+    case 11:
+        row_ = windowTop;
+        column_ = 1;
+        break;
+    case 12: clear(); return;
+    case 13: column_ = 1; break;
+    case 28:  // right; past the last column to the start of the next row
+        if (column_ < columnCount) {
+            ++column_;
+        } else if (row_ < lastRow) {
+            ++row_;
             column_ = 1;
-            break;
-        case 12:
-            clear();
-            return;
-        case 13:
-            column_ = 1;
-            break;
-        case 28:  // right; past the last column to the start of the next row
-            if (column_ < columnCount) {
-                ++column_;
-            } else if (row_ < lastRow) {
-                ++row_;
-                column_ = 1;
-            } else {
-                column_ = columnCount;
-            }
-            break;
-        case 29:  // left; before the first column to the end of the row above
-            if (column_ > columnCount) column_ = columnCount;
-            if (column_ > 1) {
-                --column_;
-            } else if (row_ > windowTop) {
-                --row_;
-                column_ = columnCount;
-            }
-            break;
-        case 30:
-            if (row_ > windowTop) --row_;
-            break;
-        case 31:
-            if (row_ < lastRow) ++row_;
-            break;
-        default:
-            return;
+        } else {
+            column_ = columnCount;
+        }
+        break;
+    case 29:  // left; before the first column to the end of the row above
+        if (column_ > columnCount) column_ = columnCount;
+        if (column_ > 1) {
+            --column_;
+        } else if (row_ > windowTop) {
+            --row_;
+            column_ = columnCount;
+        }
+        break;
+    case 30:
+        if (row_ > windowTop) --row_;
+        break;
+    case 31:
+        if (row_ < lastRow) ++row_;
+        break;
+    default: return;
     }
     ++changeCount_;
 }
 
-std::string TextScreen::rowText(int row) const { return text(row, 1, columnCount); }
+std::string TextScreen::rowText(int row) const {
+    return text(row, 1, columnCount);
+}
 
 std::string TextScreen::trimmedRowText(int row) const {
     std::string line = rowText(row);

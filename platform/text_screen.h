@@ -71,7 +71,10 @@ public:
     // same wrap rule.
     void writeGlyphs(std::string_view text);
     // The bell character sent to the console.
-    void beep() { ++bellCount_; ++changeCount_; }
+    void beep() {
+        ++bellCount_;
+        ++changeCount_;
+    }
 
     // --- Observers for the terminal backend and for tests.
     // The number of beeps so far.

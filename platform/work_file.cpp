@@ -21,7 +21,8 @@ constexpr std::size_t bufferBytes = std::size_t{1} << 20;
 int openUnnamed(const std::string& folder, const std::string& name) {
     int fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
     if (fd >= 0) return fd;
-    if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) throw FileFault::fromErrno(errno, name);
+    if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
+        throw FileFault::fromErrno(errno, name);
     TempFileCreation creating;
     fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) throw FileFault::fromErrno(errno, name);
@@ -36,7 +37,9 @@ WorkFile::WorkFile(const std::string& folder, const std::string& name)
     pending_.reserve(bufferBytes);
 }
 
-WorkFile::~WorkFile() { ::close(fd_); }
+WorkFile::~WorkFile() {
+    ::close(fd_);
+}
 
 void WorkFile::append(const void* bytes, std::size_t size) {
     const auto* from = static_cast<const std::uint8_t*>(bytes);

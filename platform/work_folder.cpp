@@ -22,7 +22,8 @@ WorkFolder::WorkFolder(const std::string& base) {
     struct stat info {};
     if (::stat(base.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
         throw FileFault::of("No such folder", base);
-    std::string pattern = base + (base.empty() || base.back() != '/' ? "/" : "") + "boxtally-XXXXXX";
+    std::string pattern =
+        base + (base.empty() || base.back() != '/' ? "/" : "") + "boxtally-XXXXXX";
     TempFileCreation creating;  // made and registered before an exit signal can come in between
     if (::mkdtemp(pattern.data()) == nullptr) throw FileFault::fromErrno(errno, base);
     path_ = pattern;

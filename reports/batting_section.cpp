@@ -43,8 +43,8 @@ struct BattingLeaders {
 void writeCountTable(ReportChannel& report, std::string_view title, const CountLeaders& left,
                      const CountLeaders& right, SeasonSummary* summary) {
     writeTwoColumnTable(report, title, true, [&](int i) {
-        report.writeFormatted(twoCountRow, {left.label(i).text(), left.value(i), right.label(i).text(),
-                                            right.value(i)});
+        report.writeFormatted(twoCountRow, {left.label(i).text(), left.value(i),
+                                            right.label(i).text(), right.value(i)});
     });
     if (summary != nullptr) {
         summary->addLeaders(title, TitleHalf::left, left);
@@ -61,29 +61,38 @@ void writeBattingLeaders(ReportChannel& report, const BattingLeaders& leaders,
     writeTwoColumnTable(report, averageTitle, false, [&](int i) {
         float average = leaders.average.value(i);
         report.writeFormatted(average > 0.9999f ? averageRowAboveOne : averageRowUpToOne,
-                              {leaders.average.label(i).text(), average, leaders.runs.label(i).text(),
-                               leaders.runs.value(i)});
+                              {leaders.average.label(i).text(), average,
+                               leaders.runs.label(i).text(), leaders.runs.value(i)});
     });
     if (summary != nullptr) {
-        summary->addLeaders(averageTitle, TitleHalf::left, leaders.average, 3, thresholds.minAtBats);
+        summary->addLeaders(averageTitle, TitleHalf::left, leaders.average, 3,
+                            thresholds.minAtBats);
         summary->addLeaders(averageTitle, TitleHalf::right, leaders.runs);
     }
-    writeCountTable(report, "Hits =============================   Home Runs =======================",
+    writeCountTable(report,
+                    "Hits =============================   Home Runs =======================",
                     leaders.hits, leaders.homeRuns, summary);
-    writeCountTable(report, "Doubles ==========================   Triples =========================",
+    writeCountTable(report,
+                    "Doubles ==========================   Triples =========================",
                     leaders.doubles, leaders.triples, summary);
-    writeCountTable(report, "RBI ==============================   Walks ===========================",
+    writeCountTable(report,
+                    "RBI ==============================   Walks ===========================",
                     leaders.runsBattedIn, leaders.walks, summary);
     constexpr std::string_view stolenBasesTitle = "Stolen Bases =====================";
     writeOneColumnTable(report, stolenBasesTitle, leaders.stolenBases);
-    if (summary != nullptr) summary->addLeaders(stolenBasesTitle, TitleHalf::left, leaders.stolenBases);
+    if (summary != nullptr)
+        summary->addLeaders(stolenBasesTitle, TitleHalf::left, leaders.stolenBases);
 }
 
 }  // namespace
 
 void runBattingSection(SectionContext& context, bool individual) {
-    static constexpr SectionLayout layout{".stb", batterRecordLength, "Batter sort completed",
-                                          "Summarizing each batter...please wait!", "Individual Batting", 35,
+    static constexpr SectionLayout layout{".stb",
+                                          batterRecordLength,
+                                          "Batter sort completed",
+                                          "Summarizing each batter...please wait!",
+                                          "Individual Batting",
+                                          35,
                                           columnHeader};
     BattingLeaders leaders;
     ReportChannel& report = context.report;
@@ -91,37 +100,39 @@ void runBattingSection(SectionContext& context, bool individual) {
     if (summary != nullptr)
         summary->battingContent = individual ? SectionContent::full : SectionContent::leadersOnly;
     const int minAtBats = context.thresholds.minAtBats;
-    walkPlayers<BattingTotals>(context, layout, individual,
-                               [](BattingTotals& totals, std::span<const std::uint8_t> record) {
-                                   addBatterRecord(totals, record);
-                               },
-                               combineBatting,
-                               [&](const PlayerKey& key, const BattingTotals& totals) {
-        using C = BatterRecord::Count;
-        float average = totals[C::atBats] != 0
-                            ? static_cast<float>(static_cast<double>(totals[C::hits]) /
-                                                 static_cast<double>(totals[C::atBats]))
-                            : 0.0f;
-        if (individual) {
-            std::span<const std::uint8_t> name(key.data() + teamNameLength, playerNameLength);
-            report.writeFormatted(average > 0.9999f ? lineAboveOne : lineUpToOne,
-                                  {asText(name), totals[C::atBats], totals[C::runs], totals[C::hits],
-                                   totals[C::doubles], totals[C::triples], totals[C::homeRuns],
-                                   totals[C::runsBattedIn], totals[C::walks], totals[C::strikeOuts],
-                                   totals[C::stolenBases], totals[C::caughtStealing], totals[C::errors],
-                                   average});
-            if (summary != nullptr) summary->batting.push_back({key, totals, average});
-        }
-        if (totals[C::atBats] > minAtBats) leaders.average.offerLeader(average, key);
-        leaders.runs.offerLeader(totals[C::runs], key);
-        leaders.hits.offerLeader(totals[C::hits], key);
-        leaders.doubles.offerLeader(totals[C::doubles], key);
-        leaders.triples.offerLeader(totals[C::triples], key);
-        leaders.homeRuns.offerLeader(totals[C::homeRuns], key);
-        leaders.runsBattedIn.offerLeader(totals[C::runsBattedIn], key);
-        leaders.walks.offerLeader(totals[C::walks], key);
-        leaders.stolenBases.offerLeader(totals[C::stolenBases], key);
-    });
+    walkPlayers<BattingTotals>(
+        context, layout, individual,
+        [](BattingTotals& totals, std::span<const std::uint8_t> record) {
+            addBatterRecord(totals, record);
+        },
+        combineBatting,
+        [&](const PlayerKey& key, const BattingTotals& totals) {
+            using C = BatterRecord::Count;
+            float average = totals[C::atBats] != 0
+                                ? static_cast<float>(static_cast<double>(totals[C::hits]) /
+                                                     static_cast<double>(totals[C::atBats]))
+                                : 0.0f;
+            if (individual) {
+                std::span<const std::uint8_t> name(key.data() + teamNameLength, playerNameLength);
+                report.writeFormatted(average > 0.9999f ? lineAboveOne : lineUpToOne,
+                                      {asText(name), totals[C::atBats], totals[C::runs],
+                                       totals[C::hits], totals[C::doubles], totals[C::triples],
+                                       totals[C::homeRuns], totals[C::runsBattedIn],
+                                       totals[C::walks], totals[C::strikeOuts],
+                                       totals[C::stolenBases], totals[C::caughtStealing],
+                                       totals[C::errors], average});
+                if (summary != nullptr) summary->batting.push_back({key, totals, average});
+            }
+            if (totals[C::atBats] > minAtBats) leaders.average.offerLeader(average, key);
+            leaders.runs.offerLeader(totals[C::runs], key);
+            leaders.hits.offerLeader(totals[C::hits], key);
+            leaders.doubles.offerLeader(totals[C::doubles], key);
+            leaders.triples.offerLeader(totals[C::triples], key);
+            leaders.homeRuns.offerLeader(totals[C::homeRuns], key);
+            leaders.runsBattedIn.offerLeader(totals[C::runsBattedIn], key);
+            leaders.walks.offerLeader(totals[C::walks], key);
+            leaders.stolenBases.offerLeader(totals[C::stolenBases], key);
+        });
     writeBattingLeaders(report, leaders, context.thresholds, summary);
     report.closeReport();
 }

@@ -106,7 +106,9 @@ BattingRates battingRates(const BattingRow& row) {
     return rates;
 }
 
-long long outsOf(const PitchingRow& row) { return 3 * row.inningsWhole + row.inningsThirds; }
+long long outsOf(const PitchingRow& row) {
+    return 3 * row.inningsWhole + row.inningsThirds;
+}
 
 std::string inningsNotation(long long outs) {
     const long long magnitude = std::llabs(outs);

@@ -237,8 +237,7 @@ public:
     void text(std::string_view text) { out_.append(htmlText(text)); }
     std::string done() && { return std::move(out_); }
 
-    template <std::size_t N>
-    void tableStart(const Column (&columns)[N], std::string_view classes) {
+    template <std::size_t N> void tableStart(const Column (&columns)[N], std::string_view classes) {
         raw("<div class=\"scroll\"><table class=\"");
         raw(classes);
         raw("\">\n<thead><tr>");
@@ -388,10 +387,9 @@ void writeLeaders(Page& page, std::string_view id, std::string_view heading,
 constexpr std::size_t battingLeaderLists = 9;
 
 void writeHead(Page& page, std::string_view season) {
-    page.raw(
-        "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
-        "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
-        "<meta name=\"generator\" content=\"boxtally 2.0\">\n<title>");
+    page.raw("<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
+             "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
+             "<meta name=\"generator\" content=\"boxtally 2.0\">\n<title>");
     page.text(season);
     page.raw(" \u00B7 season statistics</title>\n<style>");
     page.raw(styleSheet);
@@ -451,27 +449,17 @@ std::string htmlText(std::string_view text) {
     std::string out;
     for (char c : wellFormedUtf8(text)) {
         switch (c) {
-            case '&':
-                out += "&amp;";
-                break;
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            case '"':
-                out += "&quot;";
-                break;
-            case '\'':
-                out += "&#39;";
-                break;
-            default:
-                if ((static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n') || c == 0x7F) {
-                    out += "\uFFFD";
-                } else {
-                    out.push_back(c);
-                }
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        case '\'': out += "&#39;"; break;
+        default:
+            if ((static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n') || c == 0x7F) {
+                out += "\uFFFD";
+            } else {
+                out.push_back(c);
+            }
         }
     }
     return out;

@@ -17,7 +17,8 @@ void writeOneColumnTable(ReportChannel& report, std::string_view title, const Co
     report.writeLine("");
     report.writeLine(title);
     for (int index = 0; index < leaderPlaces; ++index) {
-        if (list.value(index) > 0) report.writeFormatted(oneCountRow, {list.label(index).text(), list.value(index)});
+        if (list.value(index) > 0)
+            report.writeFormatted(oneCountRow, {list.label(index).text(), list.value(index)});
     }
 }
 

@@ -21,14 +21,11 @@ enum class LeaderOrder { descending, ascending };
 struct LeaderLabel {
     PlayerKey key{};
     bool filled = false;
-    std::string_view text() const {
-        return filled ? asText(key) : std::string_view();
-    }
+    std::string_view text() const { return filled ? asText(key) : std::string_view(); }
 };
 
 // Places 1 to 15 (index 0 to 14). Values are single-precision reals or whole numbers.
-template <typename Value>
-class LeaderList {
+template <typename Value> class LeaderList {
 public:
     explicit LeaderList(LeaderOrder order = LeaderOrder::descending, Value start = Value{})
         : order_(order) {

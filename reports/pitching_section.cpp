@@ -60,11 +60,21 @@ struct PitchingLeaders {
     CountLeaders wins, saves, strikeOuts;
 };
 
-PitchingRow pitchingRow(const PlayerKey& key, const PitchingTotals& totals, float innings, float era) {
-    return {.key = key, .inningsWhole = totals.inningsWhole, .inningsThirds = totals.inningsThirds,
-            .wins = totals.wins, .losses = totals.losses, .saves = totals.saves, .runs = totals.runs,
-            .earnedRuns = totals.earnedRuns, .hits = totals.hits, .walks = totals.walks,
-            .strikeOuts = totals.strikeOuts, .innings = innings, .era = era};
+PitchingRow pitchingRow(const PlayerKey& key, const PitchingTotals& totals, float innings,
+                        float era) {
+    return {.key = key,
+            .inningsWhole = totals.inningsWhole,
+            .inningsThirds = totals.inningsThirds,
+            .wins = totals.wins,
+            .losses = totals.losses,
+            .saves = totals.saves,
+            .runs = totals.runs,
+            .earnedRuns = totals.earnedRuns,
+            .hits = totals.hits,
+            .walks = totals.walks,
+            .strikeOuts = totals.strikeOuts,
+            .innings = innings,
+            .era = era};
 }
 
 // The earned run average as the leader table prints it.
@@ -80,8 +90,9 @@ void writePitchingLeaders(ReportChannel& report, const PitchingLeaders& leaders,
     constexpr std::string_view inningsTitle =
         "Innings ==========================   Wins ============================";
     writeTwoColumnTable(report, inningsTitle, false, [&](int i) {
-        report.writeFormatted(inningsRow, {leaders.innings.label(i).text(), leaders.innings.value(i),
-                                           leaders.wins.label(i).text(), leaders.wins.value(i)});
+        report.writeFormatted(inningsRow,
+                              {leaders.innings.label(i).text(), leaders.innings.value(i),
+                               leaders.wins.label(i).text(), leaders.wins.value(i)});
     });
     if (summary != nullptr) {
         summary->addLeaders(inningsTitle, TitleHalf::left, leaders.innings, 1);
@@ -90,11 +101,13 @@ void writePitchingLeaders(ReportChannel& report, const PitchingLeaders& leaders,
     std::string eraTitle = "ERA (Based on" + thresholds.minInningsText +
                            " Inn) ===========   Strike Outs =====================";
     writeTwoColumnTable(report, eraTitle, true, [&](int i) {
-        report.writeFormatted(eraRow, {leaders.era.label(i).text(), printedEra(leaders.era.value(i)),
-                                       leaders.strikeOuts.label(i).text(), leaders.strikeOuts.value(i)});
+        report.writeFormatted(eraRow,
+                              {leaders.era.label(i).text(), printedEra(leaders.era.value(i)),
+                               leaders.strikeOuts.label(i).text(), leaders.strikeOuts.value(i)});
     });
     if (summary != nullptr) {
-        summary->addLeaders(eraTitle, TitleHalf::left, leaders.era, 3, thresholds.minInnings, printedEra);
+        summary->addLeaders(eraTitle, TitleHalf::left, leaders.era, 3, thresholds.minInnings,
+                            printedEra);
         summary->addLeaders(eraTitle, TitleHalf::right, leaders.strikeOuts);
     }
     constexpr std::string_view savesTitle = "Saves ============================";
@@ -105,8 +118,12 @@ void writePitchingLeaders(ReportChannel& report, const PitchingLeaders& leaders,
 }  // namespace
 
 void runPitchingSection(SectionContext& context, bool individual) {
-    static constexpr SectionLayout layout{".stp", pitcherRecordLength, "Pitcher sort completed",
-                                          "Summarizing each pitcher...please wait!", "Individual Pitching", 30,
+    static constexpr SectionLayout layout{".stp",
+                                          pitcherRecordLength,
+                                          "Pitcher sort completed",
+                                          "Summarizing each pitcher...please wait!",
+                                          "Individual Pitching",
+                                          30,
                                           columnHeader};
     PitchingLeaders leaders;
     ReportChannel& report = context.report;
@@ -114,31 +131,35 @@ void runPitchingSection(SectionContext& context, bool individual) {
     if (summary != nullptr)
         summary->pitchingContent = individual ? SectionContent::full : SectionContent::leadersOnly;
     const int minInnings = context.thresholds.minInnings;
-    walkPlayers<PitchingTotals>(context, layout, individual,
-                                [](PitchingTotals& totals, std::span<const std::uint8_t> record) {
-                                    addPitcherRecord(totals, record);
-                                },
-                                combinePitching,
-                                [&](const PlayerKey& key, const PitchingTotals& totals) {
-        float innings = static_cast<float>(static_cast<double>(totals.inningsWhole) +
-                                           static_cast<double>(totals.inningsThirds) / 3.0);
-        // No innings at all counts as a third of one, so the average is never a division by zero.
-        if (innings == 0.0f) innings = 0.33f;
-        float era = static_cast<float>(static_cast<double>(totals.earnedRuns) /
-                                       static_cast<double>(innings) * 9.0);
-        if (individual) {
-            std::span<const std::uint8_t> name(key.data() + teamNameLength, playerNameLength);
-            report.writeFormatted(pitcherLine, {asText(name), totals.wins, totals.losses, totals.saves,
-                                                innings, totals.runs, totals.earnedRuns, totals.hits,
-                                                totals.walks, totals.strikeOuts, era});
-            if (summary != nullptr) summary->pitching.push_back(pitchingRow(key, totals, innings, era));
-        }
-        if (innings > static_cast<float>(minInnings)) leaders.era.offerLeader(era, key);
-        leaders.innings.offerLeader(innings, key);
-        leaders.wins.offerLeader(totals.wins, key);
-        leaders.saves.offerLeader(totals.saves, key);
-        leaders.strikeOuts.offerLeader(totals.strikeOuts, key);
-    });
+    walkPlayers<PitchingTotals>(
+        context, layout, individual,
+        [](PitchingTotals& totals, std::span<const std::uint8_t> record) {
+            addPitcherRecord(totals, record);
+        },
+        combinePitching,
+        [&](const PlayerKey& key, const PitchingTotals& totals) {
+            float innings = static_cast<float>(static_cast<double>(totals.inningsWhole) +
+                                               static_cast<double>(totals.inningsThirds) / 3.0);
+            // No innings at all counts as a third of one, so the average is never a division by
+            // zero.
+            if (innings == 0.0f) innings = 0.33f;
+            float era = static_cast<float>(static_cast<double>(totals.earnedRuns) /
+                                           static_cast<double>(innings) * 9.0);
+            if (individual) {
+                std::span<const std::uint8_t> name(key.data() + teamNameLength, playerNameLength);
+                report.writeFormatted(pitcherLine,
+                                      {asText(name), totals.wins, totals.losses, totals.saves,
+                                       innings, totals.runs, totals.earnedRuns, totals.hits,
+                                       totals.walks, totals.strikeOuts, era});
+                if (summary != nullptr)
+                    summary->pitching.push_back(pitchingRow(key, totals, innings, era));
+            }
+            if (innings > static_cast<float>(minInnings)) leaders.era.offerLeader(era, key);
+            leaders.innings.offerLeader(innings, key);
+            leaders.wins.offerLeader(totals.wins, key);
+            leaders.saves.offerLeader(totals.saves, key);
+            leaders.strikeOuts.offerLeader(totals.strikeOuts, key);
+        });
     writePitchingLeaders(report, leaders, context.thresholds, summary);
     report.writeLine("");
     report.writeLine("End of Report");

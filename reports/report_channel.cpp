@@ -22,7 +22,9 @@ std::string ReportDestination::displayName() const {
 ReportChannel::ReportChannel(ReportDestination destination)
     : destination_(std::move(destination)), sink_(makeReportSink(destination_)) {}
 
-ReportChannel::~ReportChannel() { abandon(); }
+ReportChannel::~ReportChannel() {
+    abandon();
+}
 
 void ReportChannel::createReport() {
     if (open_) closeReport();
@@ -89,7 +91,8 @@ void ReportChannel::writeLine(std::string_view text) {
     endLine();
 }
 
-void ReportChannel::writeFormatted(std::string_view reportTemplate, std::span<const TemplateItem> items) {
+void ReportChannel::writeFormatted(std::string_view reportTemplate,
+                                   std::span<const TemplateItem> items) {
     formatTemplateLine(reportTemplate, items, buffer_);
     endLine();
 }

@@ -59,7 +59,8 @@ public:
     void endLine();
     void writeLine(std::string_view text);
     void writeFormatted(std::string_view reportTemplate, std::span<const TemplateItem> items);
-    void writeFormatted(std::string_view reportTemplate, std::initializer_list<TemplateItem> items) {
+    void writeFormatted(std::string_view reportTemplate,
+                        std::initializer_list<TemplateItem> items) {
         writeFormatted(reportTemplate, std::span<const TemplateItem>(items.begin(), items.size()));
     }
 

@@ -4,7 +4,8 @@
 
 namespace boxtally {
 
-void writeReportHeader(ReportChannel& report, std::string_view statsBaseName, const ClockReading& clock) {
+void writeReportHeader(ReportChannel& report, std::string_view statsBaseName,
+                       const ClockReading& clock) {
     report.writeLine("");
     report.writeText("BOXTALLY 2.0");
     report.tabTo(27);

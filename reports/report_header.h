@@ -10,7 +10,8 @@ namespace boxtally {
 
 class ReportChannel;
 
-void writeReportHeader(ReportChannel& report, std::string_view statsBaseName, const ClockReading& clock);
+void writeReportHeader(ReportChannel& report, std::string_view statsBaseName,
+                       const ClockReading& clock);
 void writeSectionHeading(ReportChannel& report, std::string_view title, int column);
 
 }  // namespace boxtally

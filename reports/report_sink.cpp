@@ -137,30 +137,33 @@ private:
     // Runs the spooler on the report; what went wrong, or nothing when the job was taken.
     std::optional<std::string> print() {
         if (int failed = start(); failed != 0) {
-            std::string fault =
-                failed == ENOENT ? "Printer not available (no such command)" : "Printer not available";
+            std::string fault = failed == ENOENT ? "Printer not available (no such command)"
+                                                 : "Printer not available";
             return fault + ": " + arguments_.front();
         }
         const int status = waitForSpooler();
         std::string said = readOutput();
         if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-            std::string how = WIFEXITED(status) ? "exit status " + std::to_string(WEXITSTATUS(status))
-                                                : "signal " + std::to_string(WTERMSIG(status));
-            return "Printer fault: " + name() + " failed (" + how + ")" + (said.empty() ? "" : ": " + said);
+            std::string how = WIFEXITED(status)
+                                  ? "exit status " + std::to_string(WEXITSTATUS(status))
+                                  : "signal " + std::to_string(WTERMSIG(status));
+            return "Printer fault: " + name() + " failed (" + how + ")" +
+                   (said.empty() ? "" : ": " + said);
         }
         // The report is the spooler's standard input, whose position shows how far it read.
         struct stat info {};
         const off_t readTo = ::lseek(report_, 0, SEEK_CUR);
         if (::fstat(report_, &info) == 0 && readTo >= 0 && readTo < info.st_size) {
-            return "Printer fault: " + name() + " read " + std::to_string(readTo) + " of the report's " +
-                   std::to_string(info.st_size) + " bytes";
+            return "Printer fault: " + name() + " read " + std::to_string(readTo) +
+                   " of the report's " + std::to_string(info.st_size) + " bytes";
         }
         return std::nullopt;
     }
 
     // After a failed job: the report kept in its file, and the end of the message.
     std::string keepReport() {
-        if (NameKind kind = nameKind(keepPath_); kind != NameKind::regularFile && kind != NameKind::missing)
+        if (NameKind kind = nameKind(keepPath_);
+            kind != NameKind::regularFile && kind != NameKind::missing)
             return "; the report could not be kept: " + keepPath_ + " is not a regular file";
         try {
             OutputFile kept(keepPath_);

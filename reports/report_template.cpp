@@ -1,5 +1,6 @@
 // The line template language of the report: walks a template, copies its literal
-// characters and writes text and numeric items into their fields. Appends into the caller's string; no heap use per field.
+// characters and writes text and numeric items into their fields. Appends into the caller's string;
+// no heap use per field.
 #include "reports/report_template.h"
 
 #include <algorithm>
@@ -34,8 +35,8 @@ DecimalDigits integerDigits(unsigned long long magnitude) {
 DecimalDigits realDigits(double magnitude) {
     DecimalDigits dec;
     char buffer[40];
-    auto result = std::to_chars(buffer, buffer + sizeof buffer, magnitude,
-                                std::chars_format::scientific, 15);
+    auto result =
+        std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific, 15);
     // "d.ddddddddddddddde+XX"
     const char* p = buffer;
     dec.digits[0] = *p++;

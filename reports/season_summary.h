@@ -41,7 +41,7 @@ struct LeaderEntry {
 // One leader list, its title without the "=" fill: "Batting Avg (Based on 450 AB)".
 struct LeaderTable {
     std::string title;
-    std::optional<int> minimum;  // the at-bats or innings a player must exceed to be listed
+    std::optional<int> minimum;        // the at-bats or innings a player must exceed to be listed
     std::vector<LeaderEntry> entries;  // the filled places, first place first
 };
 
@@ -51,7 +51,7 @@ enum class SectionContent { absent, leadersOnly, full };
 enum class TitleHalf { left, right };
 
 struct SeasonSummary {
-    ClockReading clock;  // the report header's date and time
+    ClockReading clock;               // the report header's date and time
     std::vector<TeamLine> standings;  // in the report's order
     SectionContent battingContent = SectionContent::absent;
     SectionContent pitchingContent = SectionContent::absent;
@@ -69,9 +69,9 @@ struct SeasonSummary {
         LeaderTable table{leaderTitle(titleLine, half), minimum, {}};
         for (int place = 0; place < leaderPlaces; ++place) {
             if (!list.label(place).filled) continue;
-            table.entries.push_back({list.label(place).key,
-                                     formatDecimal(static_cast<double>(printed(list.value(place))),
-                                                   decimals)});
+            table.entries.push_back(
+                {list.label(place).key,
+                 formatDecimal(static_cast<double>(printed(list.value(place))), decimals)});
         }
         leaders.push_back(std::move(table));
     }

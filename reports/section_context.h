@@ -27,7 +27,7 @@ struct SectionContext {
     Keyboard& keyboard;
     std::int64_t sortMemory;
     LeaderThresholds thresholds;
-    std::string workFolder;  // the run's private folder for the sort's files
+    std::string workFolder;            // the run's private folder for the sort's files
     SeasonSummary* summary = nullptr;  // filled for the exports when given
 };
 

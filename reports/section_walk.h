@@ -19,7 +19,7 @@
 namespace boxtally {
 
 struct SectionLayout {
-    std::string_view extension;    // of the statistics file: ".stb"
+    std::string_view extension;  // of the statistics file: ".stb"
     std::size_t recordLength;
     std::string_view sortedLine;   // "Batter sort completed"
     std::string_view summaryLine;  // "Summarizing each batter...please wait!"
@@ -39,8 +39,9 @@ inline bool escapeRequested(Keyboard& keyboard) {
 template <typename Totals, typename Add, typename Combine, typename OnPlayer>
 void walkPlayers(SectionContext& context, const SectionLayout& layout, bool individual, Add add,
                  Combine combine, OnPlayer&& onPlayer) {
-    const PlayerSortRequest sort{context.statsBaseName + std::string(layout.extension), layout.recordLength,
-                                 playerKeyOffset, context.sortMemory, context.workFolder};
+    const PlayerSortRequest sort{context.statsBaseName + std::string(layout.extension),
+                                 layout.recordLength, playerKeyOffset, context.sortMemory,
+                                 context.workFolder};
     SortedPlayers<Totals> players = sortPlayers<Totals>(sort, add, combine, context.display);
     context.display.printLine(layout.sortedLine);
     context.display.printLine(layout.summaryLine);

@@ -56,20 +56,34 @@ struct GameRecord {
 struct BatterRecord {
     // Counts in record order: atBats, runs, hits, runsBattedIn, doubles, triples,
     // homeRuns, stolenBases, caughtStealing, walks, strikeOuts, errors.
-    enum Count { atBats, runs, hits, runsBattedIn, doubles, triples, homeRuns,
-                 stolenBases, caughtStealing, walks, strikeOuts, errors, countCount };
+    enum Count {
+        atBats,
+        runs,
+        hits,
+        runsBattedIn,
+        doubles,
+        triples,
+        homeRuns,
+        stolenBases,
+        caughtStealing,
+        walks,
+        strikeOuts,
+        errors,
+        countCount
+    };
     std::array<std::int16_t, countCount> counts{};
 
     static BatterRecord decode(std::span<const std::uint8_t> record) {
         BatterRecord batter;
-        for (int i = 0; i < countCount; ++i) batter.counts[i] = readInt16(record.data() + 32 + 2 * i);
+        for (int i = 0; i < countCount; ++i)
+            batter.counts[i] = readInt16(record.data() + 32 + 2 * i);
         return batter;
     }
 };
 
 struct PitcherRecord {
-    std::int16_t inningsWhole = 0, inningsThirds = 0, runs = 0, earnedRuns = 0, hits = 0,
-                 walks = 0, strikeOuts = 0;
+    std::int16_t inningsWhole = 0, inningsThirds = 0, runs = 0, earnedRuns = 0, hits = 0, walks = 0,
+                 strikeOuts = 0;
     std::uint8_t decision = ' ';
 
     static PitcherRecord decode(std::span<const std::uint8_t> record) {

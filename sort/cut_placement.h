@@ -16,20 +16,21 @@
 namespace boxtally {
 
 // The players of the pass that ends with the cut record, and how to read its records.
-template <typename Totals, typename Add, typename Combine>
-class CutPlacement {
+template <typename Totals, typename Add, typename Combine> class CutPlacement {
 public:
     using Entry = PlayerEntry<Totals>;
 
     CutPlacement(std::vector<Entry>& entries, std::vector<std::uint32_t>& order, RecordReader& data,
                  std::size_t keyOffset, Add& add, Combine& combine)
-        : entries_(entries), order_(order), data_(data), keyOffset_(keyOffset), add_(add), combine_(combine) {}
+        : entries_(entries), order_(order), data_(data), keyOffset_(keyOffset), add_(add),
+          combine_(combine) {}
 
     // Places the cut record of the pass first .. first + count - 1 (its last record);
     // entries and order hold the pass's other records, order in key order.
     void place(const CutRecord& cut, std::uint64_t first, std::uint64_t count) {
         Entry cutEntry{cut.mergeKey, 1};
-        data_.read(cut.number, 1, [&](std::span<const std::uint8_t> record) { add_(cutEntry.totals, record); });
+        data_.read(cut.number, 1,
+                   [&](std::span<const std::uint8_t> record) { add_(cutEntry.totals, record); });
         const std::size_t at = lowerBound(KeyOrder::of(cut.sortKey));
         std::vector<Entry> pieces;
         if (at == order_.size() || !(entries_[order_[at]].key == cut.sortKey)) {
@@ -46,16 +47,18 @@ public:
             numbers.push_back(static_cast<std::uint32_t>(entries_.size()));
             entries_.push_back(piece);
         }
-        order_.insert(order_.begin() + static_cast<std::ptrdiff_t>(at), numbers.begin(), numbers.end());
+        order_.insert(order_.begin() + static_cast<std::ptrdiff_t>(at), numbers.begin(),
+                      numbers.end());
         coalesce();
     }
 
 private:
     // The first place in the order whose key is not below the given one.
     std::size_t lowerBound(const KeyOrder& key) const {
-        auto found = std::lower_bound(order_.begin(), order_.end(), key, [this](std::uint32_t n, const KeyOrder& k) {
-            return KeyOrder::of(entries_[n].key) < k;
-        });
+        auto found = std::lower_bound(order_.begin(), order_.end(), key,
+                                      [this](std::uint32_t n, const KeyOrder& k) {
+                                          return KeyOrder::of(entries_[n].key) < k;
+                                      });
         return static_cast<std::size_t>(found - order_.begin());
     }
 
@@ -67,7 +70,8 @@ private:
         std::vector<std::uint32_t> ranks;
         ranks.reserve(static_cast<std::size_t>(count));
         eachRecord(first, count - 1, [&](const std::uint8_t* record) {
-            ranks.push_back(static_cast<std::uint32_t>(lowerBound(KeyOrder::of(record + keyOffset_))));
+            ranks.push_back(
+                static_cast<std::uint32_t>(lowerBound(KeyOrder::of(record + keyOffset_))));
         });
         ranks.push_back(static_cast<std::uint32_t>(at));  // the cut record sorts as that key
         const std::vector<std::uint32_t> order = quicksortOrder(ranks);
@@ -89,7 +93,8 @@ private:
     template <typename Visit>
     void eachRecord(std::uint64_t first, std::uint64_t count, Visit visit) {
         data_.read(first, count, [&](std::span<const std::uint8_t> block) {
-            for (std::size_t i = 0; i < block.size(); i += data_.recordLength()) visit(block.data() + i);
+            for (std::size_t i = 0; i < block.size(); i += data_.recordLength())
+                visit(block.data() + i);
         });
     }
 

@@ -12,7 +12,9 @@ std::optional<CutRecord> cutRecordOf(RecordReader& data, std::size_t keyOffset) 
     const std::uint64_t start = (count - 1) * data.recordLength();
     if (start + keyOffset + sortKeyLength <= data.byteLength()) return std::nullopt;
     const std::size_t present =
-        data.byteLength() > start + keyOffset ? static_cast<std::size_t>(data.byteLength() - start - keyOffset) : 0;
+        data.byteLength() > start + keyOffset
+            ? static_cast<std::size_t>(data.byteLength() - start - keyOffset)
+            : 0;
     std::uint8_t key[sortKeyLength] = {};
     data.read(count, 1, [&](std::span<const std::uint8_t> record) {
         std::memcpy(key, record.data() + keyOffset, sortKeyLength);  // zeros beyond the file

@@ -16,7 +16,8 @@ std::int64_t slotsIn(std::int64_t bufferSize) {
         remainder += bufferSlotSize;
         --quotient;
     }
-    if (2 * remainder > bufferSlotSize || (2 * remainder == bufferSlotSize && quotient % 2 != 0)) ++quotient;
+    if (2 * remainder > bufferSlotSize || (2 * remainder == bufferSlotSize && quotient % 2 != 0))
+        ++quotient;
     return quotient;
 }
 
@@ -30,7 +31,8 @@ PassPlan PassPlan::of(std::uint64_t recordCount, std::int64_t memoryFigure) {
     const std::int64_t slots = std::clamp<std::int64_t>(slotsIn(plan.bufferSize), 1,
                                                         static_cast<std::int64_t>(recordCount));
     plan.bufferRecords = static_cast<std::uint64_t>(slots);
-    plan.passCount = recordCount / plan.bufferRecords + (recordCount % plan.bufferRecords != 0 ? 1 : 0);
+    plan.passCount =
+        recordCount / plan.bufferRecords + (recordCount % plan.bufferRecords != 0 ? 1 : 0);
     plan.lastPassCount = recordCount - (plan.passCount - 1) * plan.bufferRecords;
     return plan;
 }
@@ -38,8 +40,10 @@ PassPlan PassPlan::of(std::uint64_t recordCount, std::int64_t memoryFigure) {
 void PassPlan::show(StatusDisplay& display) const {
     display.printLine("");
     display.printLine("Bufsize is" + consoleNumber(bufferSize));
-    display.printLine("Buffer will be REDIMed - 1 to" + consoleNumber(static_cast<long long>(bufferRecords)));
-    display.printLine("There will be" + consoleNumber(static_cast<long long>(passCount)) + "pass(es).");
+    display.printLine("Buffer will be REDIMed - 1 to" +
+                      consoleNumber(static_cast<long long>(bufferRecords)));
+    display.printLine("There will be" + consoleNumber(static_cast<long long>(passCount)) +
+                      "pass(es).");
 }
 
 }  // namespace boxtally

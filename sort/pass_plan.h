@@ -23,7 +23,9 @@ struct PassPlan {
     // The plan for a file of recordCount records (at least 1).
     static PassPlan of(std::uint64_t recordCount, std::int64_t memoryFigure);
 
-    std::uint64_t recordsIn(std::uint64_t pass) const { return pass < passCount ? bufferRecords : lastPassCount; }
+    std::uint64_t recordsIn(std::uint64_t pass) const {
+        return pass < passCount ? bufferRecords : lastPassCount;
+    }
     std::uint64_t firstRecordOf(std::uint64_t pass) const { return (pass - 1) * bufferRecords + 1; }
 
     // An empty line, then "Bufsize is", "Buffer will be REDIMed - 1 to" and "There will

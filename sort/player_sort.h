@@ -48,8 +48,7 @@ struct PlayerSortRequest {
 // Add(Totals&, std::span<const std::uint8_t> record) adds one record (the missing bytes
 // of a short last record are zeros); Combine(Totals& into, const Totals& more) adds the
 // totals of the same player from another run.
-template <typename Totals, typename Add, typename Combine>
-class PlayerSort {
+template <typename Totals, typename Add, typename Combine> class PlayerSort {
 public:
     using Entry = PlayerEntry<Totals>;
 
@@ -64,7 +63,8 @@ public:
         plan_.show(display_);
         cut_ = cutRecordOf(data_, request_.keyOffset);
         // As many players as the buffer has record slots, and at least a few megabytes' worth.
-        capacity_ = std::max<std::uint64_t>(plan_.bufferRecords, minimumMemory / PlayerTable<Totals>::bytesPerPlayer);
+        capacity_ = std::max<std::uint64_t>(plan_.bufferRecords,
+                                            minimumMemory / PlayerTable<Totals>::bytesPerPlayer);
         display_.printLine("Buffer created OK");
         display_.printLine("Index created OK");
         for (std::uint64_t p = 1; p <= plan_.passCount; ++p) sortPass(p);
@@ -88,8 +88,8 @@ private:
 
     // The memory for the blocks of the runs read back: the sort's buffer, or the minimum.
     std::uint64_t memoryBytes() const {
-        return std::max<std::uint64_t>(static_cast<std::uint64_t>(std::max<std::int64_t>(plan_.bufferSize, 0)),
-                                       minimumMemory);
+        return std::max<std::uint64_t>(
+            static_cast<std::uint64_t>(std::max<std::int64_t>(plan_.bufferSize, 0)), minimumMemory);
     }
 
     // Loads pass p (its records added to their players) and puts its new players in key
@@ -108,7 +108,8 @@ private:
         display_.printLine("Sorting pass number:" + consoleNumber(static_cast<long long>(p)));
         orderNewPlayers(table, order);
         if (holdsCut) {
-            CutPlacement<Totals, Add, Combine>(table.entries(), order, data_, request_.keyOffset, add_, combine_)
+            CutPlacement<Totals, Add, Combine>(table.entries(), order, data_, request_.keyOffset,
+                                               add_, combine_)
                 .place(*cut_, first, count);
         } else if (table_.size() > capacity_) {
             keepRun();
@@ -138,13 +139,14 @@ private:
     }
 
     // The players the table took since the last time join the order, in key order.
-    static void orderNewPlayers(const PlayerTable<Totals>& table, std::vector<std::uint32_t>& order) {
+    static void orderNewPlayers(const PlayerTable<Totals>& table,
+                                std::vector<std::uint32_t>& order) {
         if (table.size() == order.size()) return;
         std::vector<std::uint32_t> added = table.keyOrderFrom(order.size());
         const std::size_t known = order.size();
         order.insert(order.end(), added.begin(), added.end());
-        std::inplace_merge(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(known), order.end(),
-                           [&table](std::uint32_t a, std::uint32_t b) {
+        std::inplace_merge(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(known),
+                           order.end(), [&table](std::uint32_t a, std::uint32_t b) {
                                return KeyOrder::of(table[a].key) < KeyOrder::of(table[b].key);
                            });
     }
@@ -168,10 +170,11 @@ private:
     std::vector<std::unique_ptr<RunSource<Totals>>> mergeSources() {
         using Codec = EntryCodec<Totals>;
         std::vector<std::unique_ptr<RunSource<Totals>>> sources;
-        const std::size_t blockEntries =
-            static_cast<std::size_t>(memoryBytes() / (std::max<std::size_t>(runs_.size(), 1) * Codec::size));
+        const std::size_t blockEntries = static_cast<std::size_t>(
+            memoryBytes() / (std::max<std::size_t>(runs_.size(), 1) * Codec::size));
         for (const KeptRun& run : runs_)
-            sources.push_back(std::make_unique<FileRun<Totals>>(*passes_, run.offset, run.count, blockEntries));
+            sources.push_back(
+                std::make_unique<FileRun<Totals>>(*passes_, run.offset, run.count, blockEntries));
         sources.push_back(std::make_unique<MemoryRun<Totals>>(table_.entries(), order_));
         sources.push_back(std::make_unique<MemoryRun<Totals>>(cutPass_.entries(), cutPassOrder_));
         return sources;
@@ -185,7 +188,8 @@ private:
         display_.printLine("Opening all the pass files...");
         display_.printLine("Please Wait...");
         display_.printLine("Merging Final Index File - ");
-        display_.printLine(consoleNumber(static_cast<long long>(plan_.recordCount)) + " records to write.");
+        display_.printLine(consoleNumber(static_cast<long long>(plan_.recordCount)) +
+                           " records to write.");
         display_.startProgress();
         std::uint64_t done = 0;
         auto progress = [&](std::uint64_t records) {
@@ -195,11 +199,14 @@ private:
         std::optional<SortedPlayers<Totals>> players;
         if (!passes_ && cutPass_.size() == 0) {
             // One run in memory: merged as it stands.
-            mergeRuns<Totals>(sources, combine_, [](const Entry&) {}, progress);
+            mergeRuns<Totals>(
+                sources, combine_, [](const Entry&) {}, progress);
             players.emplace(std::move(table_.entries()), std::move(order_));
         } else if (!passes_) {
             std::vector<Entry> merged;
-            mergeRuns<Totals>(sources, combine_, [&](const Entry& player) { merged.push_back(player); }, progress);
+            mergeRuns<Totals>(
+                sources, combine_, [&](const Entry& player) { merged.push_back(player); },
+                progress);
             std::vector<std::uint32_t> order(merged.size());
             for (std::uint32_t n = 0; n < order.size(); ++n) order[n] = n;
             players.emplace(std::move(merged), std::move(order));
@@ -211,8 +218,9 @@ private:
     }
 
     template <typename Progress>
-    SortedPlayers<Totals> mergeToFile(const std::vector<std::unique_ptr<RunSource<Totals>>>& sources,
-                                      Progress& progress) {
+    SortedPlayers<Totals>
+    mergeToFile(const std::vector<std::unique_ptr<RunSource<Totals>>>& sources,
+                Progress& progress) {
         using Codec = EntryCodec<Totals>;
         auto merged = std::make_unique<WorkFile>(request_.workFolder, "index");
         std::uint64_t count = 0;

@@ -13,15 +13,13 @@
 
 namespace boxtally {
 
-template <typename Totals>
-struct PlayerEntry {
+template <typename Totals> struct PlayerEntry {
     KeyWords key;
     std::uint64_t records = 0;
     Totals totals{};
 };
 
-template <typename Totals>
-class PlayerTable {
+template <typename Totals> class PlayerTable {
 public:
     using Entry = PlayerEntry<Totals>;
 
@@ -51,7 +49,8 @@ public:
         std::vector<std::pair<KeyOrder, std::uint32_t>> ordered;
         ordered.reserve(entries_.size() - first);
         for (std::size_t number = first; number < entries_.size(); ++number)
-            ordered.emplace_back(KeyOrder::of(entries_[number].key), static_cast<std::uint32_t>(number));
+            ordered.emplace_back(KeyOrder::of(entries_[number].key),
+                                 static_cast<std::uint32_t>(number));
         std::sort(ordered.begin(), ordered.end(),
                   [](const auto& a, const auto& b) { return a.first < b.first; });
         std::vector<std::uint32_t> numbers(ordered.size());
@@ -67,7 +66,8 @@ public:
 
     // Bytes the table takes for each player it holds (entry, slots at half load, place in
     // an order), to size it within a memory budget.
-    static constexpr std::size_t bytesPerPlayer = sizeof(Entry) + 2 * sizeof(std::uint64_t) + sizeof(std::uint32_t);
+    static constexpr std::size_t bytesPerPlayer =
+        sizeof(Entry) + 2 * sizeof(std::uint64_t) + sizeof(std::uint32_t);
 
 private:
     // Room for a league's players without growing (about 1,200 a file).

@@ -20,8 +20,7 @@ namespace boxtally {
 // An entry as the work files hold it: the key's 28 bytes, the number of records
 // (8 bytes), then the totals' bytes. The files are the run's own, read back by the same
 // program on the same machine.
-template <typename Totals>
-struct EntryCodec {
+template <typename Totals> struct EntryCodec {
     static_assert(std::is_trivially_copyable_v<Totals>);
     static constexpr std::size_t size = sortKeyLength + 8 + sizeof(Totals);
 
@@ -39,8 +38,7 @@ struct EntryCodec {
 };
 
 // One run of players in key order, read front to back.
-template <typename Totals>
-class RunSource {
+template <typename Totals> class RunSource {
 public:
     virtual ~RunSource() = default;
     // The player in hand; nothing once the run is used up.
@@ -49,10 +47,10 @@ public:
 };
 
 // A run in memory: entries in the given order.
-template <typename Totals>
-class MemoryRun : public RunSource<Totals> {
+template <typename Totals> class MemoryRun : public RunSource<Totals> {
 public:
-    MemoryRun(const std::vector<PlayerEntry<Totals>>& entries, const std::vector<std::uint32_t>& order)
+    MemoryRun(const std::vector<PlayerEntry<Totals>>& entries,
+              const std::vector<std::uint32_t>& order)
         : entries_(entries), order_(order) {}
     const PlayerEntry<Totals>* head() override {
         return position_ < order_.size() ? &entries_[order_[position_]] : nullptr;
@@ -66,18 +64,20 @@ private:
 };
 
 // A run kept in the work file: `count` entries from byte `offset`, read a block at a time.
-template <typename Totals>
-class FileRun : public RunSource<Totals> {
+template <typename Totals> class FileRun : public RunSource<Totals> {
 public:
     using Codec = EntryCodec<Totals>;
 
     FileRun(WorkFile& file, std::uint64_t offset, std::uint64_t count, std::size_t blockEntries)
-        : file_(file), offset_(offset), count_(count), block_(std::max<std::size_t>(blockEntries, 1) * Codec::size) {}
+        : file_(file), offset_(offset), count_(count),
+          block_(std::max<std::size_t>(blockEntries, 1) * Codec::size) {}
     const PlayerEntry<Totals>* head() override {
         if (position_ == filled_) {
             if (read_ == count_) return nullptr;
-            const std::uint64_t take = std::min<std::uint64_t>(count_ - read_, block_.size() / Codec::size);
-            file_.readAt(offset_ + read_ * Codec::size, block_.data(), static_cast<std::size_t>(take * Codec::size));
+            const std::uint64_t take =
+                std::min<std::uint64_t>(count_ - read_, block_.size() / Codec::size);
+            file_.readAt(offset_ + read_ * Codec::size, block_.data(),
+                         static_cast<std::size_t>(take * Codec::size));
             read_ += take;
             position_ = 0;
             filled_ = static_cast<std::size_t>(take);
@@ -108,8 +108,8 @@ private:
 // Calls emit(player) for each player in key order, progress(records) after each entry
 // taken from a run.
 template <typename Totals, typename Combine, typename Emit, typename Progress>
-void mergeRuns(const std::vector<std::unique_ptr<RunSource<Totals>>>& runs, Combine combine, Emit emit,
-               Progress progress) {
+void mergeRuns(const std::vector<std::unique_ptr<RunSource<Totals>>>& runs, Combine combine,
+               Emit emit, Progress progress) {
     // A min-heap on (head key, run number).
     struct Head {
         KeyOrder key;
@@ -120,7 +120,8 @@ void mergeRuns(const std::vector<std::unique_ptr<RunSource<Totals>>>& runs, Comb
     };
     std::vector<Head> heap;
     for (std::uint32_t r = 0; r < runs.size(); ++r) {
-        if (const PlayerEntry<Totals>* entry = runs[r]->head()) heap.push_back({KeyOrder::of(entry->key), r});
+        if (const PlayerEntry<Totals>* entry = runs[r]->head())
+            heap.push_back({KeyOrder::of(entry->key), r});
     }
     std::make_heap(heap.begin(), heap.end(), later);
     std::optional<PlayerEntry<Totals>> player;

@@ -14,8 +14,7 @@
 
 namespace boxtally {
 
-template <typename Totals>
-class SortedPlayers {
+template <typename Totals> class SortedPlayers {
 public:
     using Entry = PlayerEntry<Totals>;
 
@@ -30,7 +29,8 @@ public:
             if (given_ == order_.size()) return false;
             // The order jumps all over the entries: those a few players ahead are asked
             // for now, so that with many players their reads overlap.
-            if (given_ + ahead < order_.size()) __builtin_prefetch(&entries_[order_[given_ + ahead]]);
+            if (given_ + ahead < order_.size())
+                __builtin_prefetch(&entries_[order_[given_ + ahead]]);
             player = entries_[order_[given_++]];
             return true;
         }

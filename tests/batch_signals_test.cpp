@@ -72,7 +72,8 @@ void makeLargeSeason(const fs::path& folder) {
               0);
 }
 
-const std::vector<std::string> manyPasses{"--batch", "season", "--sort-memory", "92000", "--progress"};
+const std::vector<std::string> manyPasses{"--batch", "season", "--sort-memory", "92000",
+                                          "--progress"};
 
 struct SignalCase {
     std::string name;
@@ -80,7 +81,9 @@ struct SignalCase {
     std::string sentAfter;  // the progress line on standard error that triggers the signal
 };
 
-void PrintTo(const SignalCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const SignalCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class BatchSignals : public ::testing::TestWithParam<SignalCase> {};
 
@@ -111,19 +114,20 @@ TEST_P(BatchSignals, EndTheRunByTheSignalLeavingTheEarlierReportAndNoFiles) {
 
 INSTANTIATE_TEST_SUITE_P(
     Moments, BatchSignals,
-    ::testing::Values(SignalCase{"TermWhilePassesAreWritten", SIGTERM, "Loading pass number: 2000\n"},
-                      SignalCase{"IntWhilePassesAreWritten", SIGINT, "Loading pass number: 3000\n"},
-                      SignalCase{"TermWhileThePassesAreMerged", SIGTERM, "Merging Final Index File"},
-                      SignalCase{"HupWhileThePassesAreMerged", SIGHUP, "Merged 50%"},
-                      // The batting summation, or the pitching sort right after it.
-                      SignalCase{"IntAfterTheBattingSort", SIGINT, "Summarizing each batter"},
-                      SignalCase{"Quit", SIGQUIT, "Loading pass number: 1000\n"},
-                      SignalCase{"Usr1", SIGUSR1, "Loading pass number: 1000\n"},
-                      SignalCase{"Usr2", SIGUSR2, "Loading pass number: 1000\n"},
-                      SignalCase{"Alarm", SIGALRM, "Loading pass number: 1000\n"},
-                      SignalCase{"CpuTimeLimit", SIGXCPU, "Loading pass number: 1000\n"},
-                      SignalCase{"VirtualTimer", SIGVTALRM, "Loading pass number: 1000\n"},
-                      SignalCase{"ProfilingTimer", SIGPROF, "Loading pass number: 1000\n"}),
+    ::testing::Values(
+        SignalCase{"TermWhilePassesAreWritten", SIGTERM, "Loading pass number: 2000\n"},
+        SignalCase{"IntWhilePassesAreWritten", SIGINT, "Loading pass number: 3000\n"},
+        SignalCase{"TermWhileThePassesAreMerged", SIGTERM, "Merging Final Index File"},
+        SignalCase{"HupWhileThePassesAreMerged", SIGHUP, "Merged 50%"},
+        // The batting summation, or the pitching sort right after it.
+        SignalCase{"IntAfterTheBattingSort", SIGINT, "Summarizing each batter"},
+        SignalCase{"Quit", SIGQUIT, "Loading pass number: 1000\n"},
+        SignalCase{"Usr1", SIGUSR1, "Loading pass number: 1000\n"},
+        SignalCase{"Usr2", SIGUSR2, "Loading pass number: 1000\n"},
+        SignalCase{"Alarm", SIGALRM, "Loading pass number: 1000\n"},
+        SignalCase{"CpuTimeLimit", SIGXCPU, "Loading pass number: 1000\n"},
+        SignalCase{"VirtualTimer", SIGVTALRM, "Loading pass number: 1000\n"},
+        SignalCase{"ProfilingTimer", SIGPROF, "Loading pass number: 1000\n"}),
     [](const auto& paramInfo) { return paramInfo.param.name; });
 
 // A statistics file cut short by another program while the sort reads it: a file fault
@@ -156,8 +160,8 @@ TEST(BatchSignals, RunsAtTheSameTimeEachLeaveAWholeReport) {
     ScratchFolder season, elsewhere, temporary, logFolder;
     makeLargeSeason(season.path());
     const std::string path = (season / "season").string();
-    CommandResult alone = runCommand("SOURCE_DATE_EPOCH=1000000000 " + quoted(boxtallyBinary()) + " --batch " +
-                                         quoted(path) + " --quiet --output -",
+    CommandResult alone = runCommand("SOURCE_DATE_EPOCH=1000000000 " + quoted(boxtallyBinary()) +
+                                         " --batch " + quoted(path) + " --quiet --output -",
                                      season.path());
     ASSERT_EQ(alone.status, 0) << alone.err;
 
@@ -168,18 +172,21 @@ TEST(BatchSignals, RunsAtTheSameTimeEachLeaveAWholeReport) {
     const bool running = waitForLine(slow, slowLog, "Loading pass number: 500\n", status);
     // Two more while the first sorts: one from the season's folder, one from elsewhere.
     const fs::path quickLog = logFolder / "quick.log";
-    pid_t here = startBatch(season.path(), temporary.path(), logFolder / "here.log", {"--batch", path});
+    pid_t here =
+        startBatch(season.path(), temporary.path(), logFolder / "here.log", {"--batch", path});
     pid_t there = startBatch(elsewhere.path(), temporary.path(), quickLog, {"--batch", path});
     int hereStatus = 0, thereStatus = 0;
     ASSERT_EQ(::waitpid(here, &hereStatus, 0), here);
     ASSERT_EQ(::waitpid(there, &thereStatus, 0), there);
-    EXPECT_TRUE(WIFEXITED(hereStatus) && WEXITSTATUS(hereStatus) == 0) << readFile(logFolder / "here.log");
+    EXPECT_TRUE(WIFEXITED(hereStatus) && WEXITSTATUS(hereStatus) == 0)
+        << readFile(logFolder / "here.log");
     EXPECT_TRUE(WIFEXITED(thereStatus) && WEXITSTATUS(thereStatus) == 0) << readFile(quickLog);
     EXPECT_TRUE(readFile(season / "season.PRN") == alone.out) << "the later runs' report is whole";
     if (running) {
         ASSERT_EQ(::waitpid(slow, &status, 0), slow);
     }
-    ASSERT_TRUE(running) << "the first run ended or stalled before the others began, status " << status;
+    ASSERT_TRUE(running) << "the first run ended or stalled before the others began, status "
+                         << status;
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << readFile(slowLog);
     EXPECT_TRUE(readFile(season / "season.PRN") == alone.out) << "the first run's report is whole";
     EXPECT_EQ(season.listing(), "season.PRN season.stb season.stp season.sts");
@@ -193,8 +200,8 @@ TEST(BatchSignals, TermWhileTheSpoolerRunsEndsTheSpooler) {
     copySeason(sourceDir() / "tests" / "fixtures" / "tiny", folder.path());
     writeFile(folder / "spool.sh", "#!/bin/sh\necho $$ > spooler.pid\nexec sleep 60\n");
     fs::permissions(folder / "spool.sh", fs::perms::owner_all);
-    pid_t pid = startBatch(folder.path(), temporary.path(), logFolder / "log", {"--batch", "tiny", "--printer"},
-                           {"BOXTALLY_PRINTER=./spool.sh"});
+    pid_t pid = startBatch(folder.path(), temporary.path(), logFolder / "log",
+                           {"--batch", "tiny", "--printer"}, {"BOXTALLY_PRINTER=./spool.sh"});
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (readFile(folder / "spooler.pid").empty() && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -209,8 +216,9 @@ TEST(BatchSignals, TermWhileTheSpoolerRunsEndsTheSpooler) {
     for (int tries = 0; tries < 500 && !gone; ++tries) {
         // The spooler is not this test's child: it is gone once nothing answers to its number
         // or what answers is no longer the sleeping spooler.
-        gone = ::kill(spooler, 0) != 0 || readFile("/proc/" + std::to_string(spooler) + "/cmdline").find("sleep") ==
-                                               std::string::npos;
+        gone = ::kill(spooler, 0) != 0 ||
+               readFile("/proc/" + std::to_string(spooler) + "/cmdline").find("sleep") ==
+                   std::string::npos;
         if (!gone) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     EXPECT_TRUE(gone) << "the spooler " << spooler << " still runs";

@@ -26,9 +26,9 @@ TEST(CodePage437, BytesBecomeTheUtf8OfTheGlyphsTheScreenShows) {
     };
     const Case cases[] = {
         {{'A', 'b', ' ', '~'}, "Ab ~"},
-        {{0x00, 0x01, 0x1F}, " \u263A\u25BC"},             // blank, smiling face, down triangle
+        {{0x00, 0x01, 0x1F}, " \u263A\u25BC"},  // blank, smiling face, down triangle
         {{0x7F, 0x81, 0x9B, 0xE1}, "\u2302\u00FC\u00A2\u00DF"},  // house, u umlaut, cent, sharp s
-        {{0xB0, 0xDB, 0xFF}, "\u2591\u2588\u00A0"},         // shade, block, no-break space
+        {{0xB0, 0xDB, 0xFF}, "\u2591\u2588\u00A0"},              // shade, block, no-break space
     };
     for (const Case& c : cases) EXPECT_EQ(cp437ToUtf8(c.bytes), c.utf8);
 }

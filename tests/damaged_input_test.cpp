@@ -48,8 +48,10 @@ std::string batter(const std::string& team, const std::string& player, int value
     return recordOf(batterLength, value, {{4, padded(team, 12)}, {16, padded(player, 16)}});
 }
 
-std::string pitcher(const std::string& team, const std::string& player, int value, char decision = 'W') {
-    std::string record = recordOf(pitcherLength, value, {{4, padded(team, 12)}, {16, padded(player, 16)}});
+std::string pitcher(const std::string& team, const std::string& player, int value,
+                    char decision = 'W') {
+    std::string record =
+        recordOf(pitcherLength, value, {{4, padded(team, 12)}, {16, padded(player, 16)}});
     record[46] = decision;
     return record;
 }
@@ -79,11 +81,15 @@ Season uniformSeason(int value) {
     return s;
 }
 
-fs::path fixture(const std::string& name) { return sourceDir() / "tests" / "fixtures" / name; }
+fs::path fixture(const std::string& name) {
+    return sourceDir() / "tests" / "fixtures" / name;
+}
 
 // The hand-made "tiny" season under the base name "season", each file passed through `edit`.
-Season tinySeason(const std::function<void(std::string&, std::size_t recordLength)>& edit = nullptr) {
-    Season s{readFile(fixture("tiny.sts")), readFile(fixture("tiny.stb")), readFile(fixture("tiny.stp"))};
+Season
+tinySeason(const std::function<void(std::string&, std::size_t recordLength)>& edit = nullptr) {
+    Season s{readFile(fixture("tiny.sts")), readFile(fixture("tiny.stb")),
+             readFile(fixture("tiny.stp"))};
     if (edit) {
         edit(s.games, gameLength);
         edit(s.batting, batterLength);
@@ -111,7 +117,8 @@ std::vector<std::string> keysOfEveryControlAndHighByte() {
     for (int b = 0; b < 32; ++b) bytes += static_cast<char>(b);
     for (int b = 128; b < 256; ++b) bytes += static_cast<char>(b);
     std::vector<std::string> keys;
-    for (std::size_t at = 0; at < bytes.size(); at += 28) keys.push_back(padded(bytes.substr(at), 28));
+    for (std::size_t at = 0; at < bytes.size(); at += 28)
+        keys.push_back(padded(bytes.substr(at), 28));
     return keys;
 }
 
@@ -130,8 +137,9 @@ Season hostileNameSeason() {
 // The names as they are in the report: a player's line, the team line, and the whole
 // key as the label in the leader tables.
 void namesAsTheyAre(const std::string& report) {
-    for (const std::string& piece : {"\r\n" + hostileTeam + "    1    0 1.000", "\r\n" + hostileTeam + "\r\n",
-                                     "\r\n" + hostilePlayer + "    4    4", hostileTeam + hostilePlayer})
+    for (const std::string& piece :
+         {"\r\n" + hostileTeam + "    1    0 1.000", "\r\n" + hostileTeam + "\r\n",
+          "\r\n" + hostilePlayer + "    4    4", hostileTeam + hostilePlayer})
         EXPECT_NE(report.find(piece), std::string::npos);
     for (const std::string& key : keysOfEveryControlAndHighByte()) {
         EXPECT_NE(report.find("\r\n" + key.substr(0, 12) + "\r\n" + key.substr(12) + "    3    3"),
@@ -146,12 +154,14 @@ const std::string fixedClock = "SOURCE_DATE_EPOCH=1000000000 ";
 
 // Runs the batch report on the folder's season (under `timeout`) and checks what every
 // run must keep to; returns the report (empty when there is none).
-std::string runAndCheck(const fs::path& folder, const std::string& options, const std::string& fault,
-                        const std::string& report = "season.PRN", int seconds = 60) {
+std::string runAndCheck(const fs::path& folder, const std::string& options,
+                        const std::string& fault, const std::string& report = "season.PRN",
+                        int seconds = 60) {
     const std::map<std::string, std::string> before = snapshot(folder);
-    CommandResult run = runCommand("timeout " + std::to_string(seconds) + " env " + fixedClock +
-                                       quoted(boxtallyBinary()) + " --batch season --quiet " + options,
-                                   folder);
+    CommandResult run =
+        runCommand("timeout " + std::to_string(seconds) + " env " + fixedClock +
+                       quoted(boxtallyBinary()) + " --batch season --quiet " + options,
+                   folder);
     if (fault.empty()) {
         EXPECT_EQ(run.status, 0) << run.err;
         EXPECT_EQ(run.err, "");
@@ -176,13 +186,15 @@ std::string runAndCheck(const fs::path& folder, const std::string& options, cons
 
 struct DamageCase {
     std::string name;
-    std::function<void(const fs::path&)> make;        // puts the season into the folder
-    std::string options;                              // more batch options
-    std::string fault;                                // empty: the run completes
-    std::function<void(const std::string&)> check;    // on the report, when given
+    std::function<void(const fs::path&)> make;      // puts the season into the folder
+    std::string options;                            // more batch options
+    std::string fault;                              // empty: the run completes
+    std::function<void(const std::string&)> check;  // on the report, when given
 };
 
-void PrintTo(const DamageCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const DamageCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 void noTeams(const std::string& report) {
     // The column header is followed by the batting section at once; thresholds are 1.
@@ -195,7 +207,8 @@ void noTeams(const std::string& report) {
 
 auto containsAll(std::vector<std::string> pieces) {
     return [pieces](const std::string& report) {
-        for (const std::string& piece : pieces) EXPECT_NE(report.find(piece), std::string::npos) << piece;
+        for (const std::string& piece : pieces)
+            EXPECT_NE(report.find(piece), std::string::npos) << piece;
     };
 }
 
@@ -206,7 +219,9 @@ std::string tinyGolden() {
     return golden.replace(at, 10, "File: season");
 }
 
-void sameAsTinyGolden(const std::string& report) { EXPECT_EQ(report, tinyGolden()); }
+void sameAsTinyGolden(const std::string& report) {
+    EXPECT_EQ(report, tinyGolden());
+}
 
 void withGames(const fs::path& folder, std::string games) {
     Season s = tinySeason();
@@ -231,23 +246,25 @@ INSTANTIATE_TEST_SUITE_P(
         DamageCase{"ShortTailsAreNoRecords",
                    [](const fs::path& f) {
                        writeSeason(f, tinySeason([](std::string& file, std::size_t length) {
-                           file += pseudoRandomBytes((length - 1) / 2, 7);
-                       }));
+                                       file += pseudoRandomBytes((length - 1) / 2, 7);
+                                   }));
                    },
                    "", "", sameAsTinyGolden},
         // More than half a record counts as one, its missing bytes zeros.
-        DamageCase{"LongTailsAreRecordsPaddedWithZeros",
-                   [](const fs::path& f) {
-                       Season s = tinySeason();
-                       s.games += game("Comets", "Owls", 1).substr(0, 46);
-                       s.batting += batter("Owls", "Partial, Pete", 3).substr(0, 38);
-                       s.pitching += pitcher("Owls", "Partial, Pia", 2).substr(0, 34);
-                       writeSeason(f, s);
-                   },
-                   "", "",
-                   containsAll({"Comets          5    0 1.000   17   33     2\r\n",
-                                "Partial, Pete       3    3    3   0   0   0   0   0   0   0   0   0 1.000\r\n",
-                                "Partial, Pia      0  0  0   2.0    0    0    0    0    0  0.000\r\n"})},
+        DamageCase{
+            "LongTailsAreRecordsPaddedWithZeros",
+            [](const fs::path& f) {
+                Season s = tinySeason();
+                s.games += game("Comets", "Owls", 1).substr(0, 46);
+                s.batting += batter("Owls", "Partial, Pete", 3).substr(0, 38);
+                s.pitching += pitcher("Owls", "Partial, Pia", 2).substr(0, 34);
+                writeSeason(f, s);
+            },
+            "", "",
+            containsAll(
+                {"Comets          5    0 1.000   17   33     2\r\n",
+                 "Partial, Pete       3    3    3   0   0   0   0   0   0   0   0   0 1.000\r\n",
+                 "Partial, Pia      0  0  0   2.0    0    0    0    0    0  0.000\r\n"})},
         DamageCase{"BattingFileCutInsideItsFirstRecord",
                    [](const fs::path& f) {
                        Season s = tinySeason();
@@ -264,9 +281,11 @@ INSTANTIATE_TEST_SUITE_P(
                    "", "season.stp holds no records", nullptr},
         DamageCase{"GameFileEmpty", [](const fs::path& f) { withGames(f, ""); }, "", "", noTeams},
         DamageCase{"GameFileOf44Bytes",
-                   [](const fs::path& f) { withGames(f, game("A", "B", 1).substr(0, 44)); }, "", "", noTeams},
+                   [](const fs::path& f) { withGames(f, game("A", "B", 1).substr(0, 44)); }, "", "",
+                   noTeams},
         DamageCase{"GameFileOf45Bytes",
-                   [](const fs::path& f) { withGames(f, game("A", "B", 1).substr(0, 45)); }, "", "", noTeams},
+                   [](const fs::path& f) { withGames(f, game("A", "B", 1).substr(0, 45)); }, "", "",
+                   noTeams},
         // Sums of the largest counts overflow their fields by the "%" rule.
         DamageCase{"LargestCountInEveryField",
                    [](const fs::path& f) { writeSeason(f, uniformSeason(32767)); }, "", "",
@@ -278,7 +297,8 @@ INSTANTIATE_TEST_SUITE_P(
                                 "\r\nAble, Al         %-65536 %-65536", "2  0  0 %-87381.3 %-65536",
                                 "End of Report\r\n"})},
         DamageCase{"NamesOfControlAndHighBytes",
-                   [](const fs::path& f) { writeSeason(f, hostileNameSeason()); }, "", "", namesAsTheyAre},
+                   [](const fs::path& f) { writeSeason(f, hostileNameSeason()); }, "", "",
+                   namesAsTheyAre},
         DamageCase{"OneRecordPerFile",
                    [](const fs::path& f) {
                        writeSeason(f, {game("Solo", "Other", 2), batter("Solo", "Only, One", 3),
@@ -304,7 +324,8 @@ INSTANTIATE_TEST_SUITE_P(
                    containsAll({"\r\nAble, Al         %20000 %20000 %20000", "End of Report\r\n"})},
         DamageCase{"EveryByteZero",
                    [](const fs::path& f) {
-                       writeSeason(f, {std::string(gameLength * 3, '\0'), std::string(batterLength * 5, '\0'),
+                       writeSeason(f, {std::string(gameLength * 3, '\0'),
+                                       std::string(batterLength * 5, '\0'),
                                        std::string(pitcherLength * 5, '\0')});
                    },
                    "", "", containsAll({"End of Report\r\n"})},
@@ -359,7 +380,8 @@ TEST(DamagedInput, KeysDifferingOnlyInLetterCaseGiveTheSameReportInOneOrManyPass
     writeSeason(folder.path(), s);
     const std::string single = runAndCheck(folder.path(), "--output one.PRN", "", "one.PRN");
     // Seven records a pass: 35 passes merged.
-    EXPECT_EQ(runAndCheck(folder.path(), "--sort-memory 90448 --output many.PRN", "", "many.PRN"), single);
+    EXPECT_EQ(runAndCheck(folder.path(), "--sort-memory 90448 --output many.PRN", "", "many.PRN"),
+              single);
     // Nine players, each its own line under its own team.
     std::size_t lines = 0;
     for (const std::string& player : players) {
@@ -386,8 +408,9 @@ TEST(DamagedInput, MillionRecordBattingFileInOneOrManyPasses) {
     const std::string single = runAndCheck(folder.path(), "--output one.PRN", "", "one.PRN", 180);
     EXPECT_NE(single.find("End of Report\r\n"), std::string::npos);
     // About 61,000 records a pass: 17 passes.
-    EXPECT_EQ(runAndCheck(folder.path(), "--sort-memory 4000000 --output many.PRN", "", "many.PRN", 180),
-              single);
+    EXPECT_EQ(
+        runAndCheck(folder.path(), "--sort-memory 4000000 --output many.PRN", "", "many.PRN", 180),
+        single);
 }
 
 }  // namespace

@@ -144,8 +144,8 @@ std::string collapsedBlanks(const std::string& text) {
 }
 
 void expectStandingsAgree(const Lines& report, const std::string& csv, const Json& json) {
-    const auto header = std::find(report.begin(), report.end(),
-                                  "Team            W    L   Pct Runs Hits Errors");
+    const auto header =
+        std::find(report.begin(), report.end(), "Team            W    L   Pct Runs Hits Errors");
     const auto rows = parseCsv(csv);
     ASSERT_GT(rows.size(), 2u);
     ASSERT_EQ(json.size(), rows.size() - 1);
@@ -181,8 +181,8 @@ void expectBattingAgrees(const Lines& report, const std::string& csv, const Json
     ASSERT_FALSE(lines.empty());  // the report was read
     ASSERT_EQ(rows.size(), lines.size() + 1);
     ASSERT_EQ(json.size(), lines.size());
-    const char* keys[] = {"atBats",   "runs",       "hits",        "doubles",
-                          "triples",  "homeRuns",   "runsBattedIn", "walks",
+    const char* keys[] = {"atBats",     "runs",        "hits",           "doubles",
+                          "triples",    "homeRuns",    "runsBattedIn",   "walks",
                           "strikeOuts", "stolenBases", "caughtStealing", "errors"};
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const PlayerLine& line = lines[i];
@@ -309,12 +309,12 @@ TEST_P(ExportAgreement, CsvJsonAndReportAgreeOnEveryRow) {
     expectLeadersAgree(report, json["leaders"]);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    GeneratedSeasons, ExportAgreement,
-    ::testing::Values(GeneratedCase{1, 6, 90, 400, 500, 1 << 24},
-                      GeneratedCase{2, 12, 972, 3000, 2500, 1 << 24},
-                      GeneratedCase{3, 4, 26, 200, 150, 100000},  // the sort merges passes
-                      GeneratedCase{4, 26, 2106, 6318, 8424, 1 << 24}));
+INSTANTIATE_TEST_SUITE_P(GeneratedSeasons, ExportAgreement,
+                         ::testing::Values(GeneratedCase{1, 6, 90, 400, 500, 1 << 24},
+                                           GeneratedCase{2, 12, 972, 3000, 2500, 1 << 24},
+                                           GeneratedCase{3, 4, 26, 200, 150,
+                                                         100000},  // the sort merges passes
+                                           GeneratedCase{4, 26, 2106, 6318, 8424, 1 << 24}));
 
 }  // namespace
 }  // namespace boxtally

@@ -17,8 +17,8 @@ TEST(ExportFields, NamesLoseTrailingBlanksAndZeroBytesOnly) {
     const Case cases[] = {
         {"Owls        ", "Owls"},
         {std::string("Owls\0\0 \0    ", 12), "Owls"},
-        {"  Owls      ", "  Owls"},                    // leading blanks stay
-        {std::string("O\0ls        ", 12), "O ls"},    // a zero byte inside shows as a blank
+        {"  Owls      ", "  Owls"},                  // leading blanks stay
+        {std::string("O\0ls        ", 12), "O ls"},  // a zero byte inside shows as a blank
         {"            ", ""},
         {std::string(12, '\0'), ""},
         {"Mu\x81ller \x01   ", "Mu\u00FCller \u263A"},  // code page 437 glyphs
@@ -81,9 +81,9 @@ TEST(ExportFields, BattingRatesAndTheirMissingDivisors) {
     row.counts[BatterRecord::homeRuns] = 1;
     BattingRates rates = battingRates(row);
     EXPECT_EQ(rates.average, "0.313");
-    EXPECT_EQ(rates.onBase, "0.450");               // 9 / 20
-    EXPECT_EQ(rates.slugging, "0.688");             // 11 bases / 16, 0.6875 goes up
-    EXPECT_EQ(rates.onBasePlusSlugging, "1.138");   // 0.45 + 0.6875 = 1.1375, rounded once
+    EXPECT_EQ(rates.onBase, "0.450");              // 9 / 20
+    EXPECT_EQ(rates.slugging, "0.688");            // 11 bases / 16, 0.6875 goes up
+    EXPECT_EQ(rates.onBasePlusSlugging, "1.138");  // 0.45 + 0.6875 = 1.1375, rounded once
 
     rates = battingRates(batter(0, 0, 2));
     EXPECT_EQ(rates.average, std::nullopt);
@@ -104,10 +104,10 @@ TEST(ExportFields, PitchingRatesPerTwentySevenOutsAndWithoutOuts) {
     row.walks = 11;
     row.strikeOuts = 41;
     PitchingRates rates = pitchingRates(row);
-    EXPECT_EQ(rates.era, "3.03");                 // 351 / 116 = 3.0259
-    EXPECT_EQ(rates.whip, "1.06");                // 123 / 116 = 1.0603
-    EXPECT_EQ(rates.strikeOutsPerNine, "9.54");   // 1107 / 116 = 9.5431
-    EXPECT_EQ(rates.walksPerNine, "2.56");        // 297 / 116 = 2.5603
+    EXPECT_EQ(rates.era, "3.03");                // 351 / 116 = 3.0259
+    EXPECT_EQ(rates.whip, "1.06");               // 123 / 116 = 1.0603
+    EXPECT_EQ(rates.strikeOutsPerNine, "9.54");  // 1107 / 116 = 9.5431
+    EXPECT_EQ(rates.walksPerNine, "2.56");       // 297 / 116 = 2.5603
 
     row.inningsWhole = 0;
     row.inningsThirds = 0;
@@ -128,10 +128,10 @@ TEST(ExportFields, TextFromOutsideBecomesWellFormedUtf8) {
     const std::pair<std::string, std::string> cases[] = {
         {"plain", "plain"},
         {"caf\xC3\xA9", "caf\xC3\xA9"},
-        {"caf\xE9", "caf\uFFFD"},                 // a Latin-1 byte
-        {"\xC3", "\uFFFD"},                       // cut short
-        {"\xC0\xAF", "\uFFFD\uFFFD"},             // overlong
-        {"\xED\xA0\x80", "\uFFFD\uFFFD\uFFFD"},   // a surrogate
+        {"caf\xE9", "caf\uFFFD"},                  // a Latin-1 byte
+        {"\xC3", "\uFFFD"},                        // cut short
+        {"\xC0\xAF", "\uFFFD\uFFFD"},              // overlong
+        {"\xED\xA0\x80", "\uFFFD\uFFFD\uFFFD"},    // a surrogate
         {"\xF0\x9F\x8E\xBE", "\xF0\x9F\x8E\xBE"},  // beyond the first plane
     };
     for (const auto& [text, expected] : cases) EXPECT_EQ(wellFormedUtf8(text), expected) << text;

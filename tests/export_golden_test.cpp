@@ -14,11 +14,13 @@ namespace {
 using namespace boxtally::testing;
 namespace fs = std::filesystem;
 
-fs::path fixtures() { return sourceDir() / "tests" / "fixtures"; }
+fs::path fixtures() {
+    return sourceDir() / "tests" / "fixtures";
+}
 
 CommandResult exportRun(const fs::path& folder, const std::string& arguments) {
-    return runCommand("SOURCE_DATE_EPOCH=1000000000 " + quoted(boxtallyBinary()) + " --batch " + arguments +
-                          " --quiet",
+    return runCommand("SOURCE_DATE_EPOCH=1000000000 " + quoted(boxtallyBinary()) + " --batch " +
+                          arguments + " --quiet",
                       folder);
 }
 
@@ -26,7 +28,9 @@ struct GoldenCase {
     std::string batting, pitching;
 };
 
-void PrintTo(const GoldenCase& c, std::ostream* out) { *out << c.batting << "-" << c.pitching; }
+void PrintTo(const GoldenCase& c, std::ostream* out) {
+    *out << c.batting << "-" << c.pitching;
+}
 
 class GoldenExports : public ::testing::TestWithParam<GoldenCase> {};
 
@@ -36,7 +40,8 @@ TEST_P(GoldenExports, MatchTheCheckedFilesByteForByte) {
     copySeason(fixtures() / "tiny", folder.path());
     const std::string modes = " --batting " + c.batting + " --pitching " + c.pitching;
     for (const char* format : {"csv", "json", "html"}) {
-        CommandResult run = exportRun(folder.path(), std::string("tiny --format ") + format + modes);
+        CommandResult run =
+            exportRun(folder.path(), std::string("tiny --format ") + format + modes);
         ASSERT_EQ(run.status, 0) << run.err;
     }
     const std::string golden = (fixtures() / ("tiny." + c.batting + "-" + c.pitching)).string();
@@ -44,16 +49,21 @@ TEST_P(GoldenExports, MatchTheCheckedFilesByteForByte) {
     EXPECT_EQ(readFile(folder / "tiny.html"), readFile(golden + ".html"));
     for (const std::string part : {"standings", "batting", "pitching"}) {
         // A section run with "none" has no CSV file.
-        ASSERT_EQ(fs::exists(folder / ("tiny-" + part + ".csv")), fs::exists(golden + "-" + part + ".csv")) << part;
+        ASSERT_EQ(fs::exists(folder / ("tiny-" + part + ".csv")),
+                  fs::exists(golden + "-" + part + ".csv"))
+            << part;
         if (fs::exists(golden + "-" + part + ".csv")) {
-            EXPECT_EQ(readFile(folder / ("tiny-" + part + ".csv")), readFile(golden + "-" + part + ".csv")) << part;
+            EXPECT_EQ(readFile(folder / ("tiny-" + part + ".csv")),
+                      readFile(golden + "-" + part + ".csv"))
+                << part;
         }
     }
     EXPECT_FALSE(fs::exists(folder / "tiny.PRN")) << "an export keeps no report";
 }
 
 INSTANTIATE_TEST_SUITE_P(TinySeason, GoldenExports,
-                         ::testing::Values(GoldenCase{"full", "full"}, GoldenCase{"leaders", "none"}),
+                         ::testing::Values(GoldenCase{"full", "full"},
+                                           GoldenCase{"leaders", "none"}),
                          [](const auto& paramInfo) {
                              return paramInfo.param.batting + "_" + paramInfo.param.pitching;
                          });
@@ -70,7 +80,8 @@ TEST(Exports, GoWhereTheyAreToldAndNowhereElse) {
     EXPECT_EQ(readFile(folder / "data" / "tiny-batting.csv"), readFile(golden + "-batting.csv"));
     ASSERT_EQ(exportRun(folder.path(), "data/tiny --format csv --output site").status, 0);
     EXPECT_EQ(readFile(folder / "site" / "tiny-pitching.csv"), readFile(golden + "-pitching.csv"));
-    ASSERT_EQ(exportRun(folder.path(), "data/tiny.STS --format html --output site/index.html").status, 0);
+    ASSERT_EQ(
+        exportRun(folder.path(), "data/tiny.STS --format html --output site/index.html").status, 0);
     EXPECT_EQ(readFile(folder / "site" / "index.html"), readFile(golden + ".html"));
     CommandResult toOutput = exportRun(folder.path(), "data/tiny --format json --output -");
     ASSERT_EQ(toOutput.status, 0) << toOutput.err;
@@ -83,7 +94,9 @@ struct RefusalCase {
     int status;
 };
 
-void PrintTo(const RefusalCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const RefusalCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class ExportRefusals : public ::testing::TestWithParam<RefusalCase> {};
 
@@ -99,25 +112,30 @@ TEST_P(ExportRefusals, LeaveEveryFileAsItWas) {
     CommandResult run = exportRun(folder.path(), c.arguments);
     EXPECT_EQ(run.status, c.status);
     const std::string expected =
-        "boxtally: " + c.message + "\n" + (c.status == 2 ? "Try 'boxtally --help' for more information.\n" : "");
+        "boxtally: " + c.message + "\n" +
+        (c.status == 2 ? "Try 'boxtally --help' for more information.\n" : "");
     EXPECT_EQ(run.err, expected);
     EXPECT_EQ(snapshot(folder.path()), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ExportRefusals,
-    ::testing::Values(
-        RefusalCase{"UnknownFormat", "", "tiny --format xml", "--format takes prn, csv, json or html, not 'xml'", 2},
-        RefusalCase{"PrinterWithAnExport", "", "tiny --format json --printer",
-                    "--printer prints the report: it takes no --format but prn", 2},
-        RefusalCase{"CsvToStandardOutput", "", "tiny --format csv --output -",
-                    "--format csv writes three files: --output takes their folder, not -", 2},
-        RefusalCase{"MissingFolder", "", "tiny --format csv --output nothere", "No such folder: nothere", 1},
-        RefusalCase{"FaultInAStatisticsFile", ": > tiny.stp", "tiny --format csv", "tiny.stp holds no records", 1},
-        RefusalCase{"ExportOverAnInput", "ln -s tiny.stb page.html", "tiny --format html --output page.html",
-                    "The export would overwrite an input file: page.html", 1},
-        RefusalCase{"OneFileCannotBeWritten", "mkdir tiny-pitching.csv", "tiny --format csv",
-                    "Is a directory: tiny-pitching.csv", 1}),
+    ::testing::Values(RefusalCase{"UnknownFormat", "", "tiny --format xml",
+                                  "--format takes prn, csv, json or html, not 'xml'", 2},
+                      RefusalCase{"PrinterWithAnExport", "", "tiny --format json --printer",
+                                  "--printer prints the report: it takes no --format but prn", 2},
+                      RefusalCase{
+                          "CsvToStandardOutput", "", "tiny --format csv --output -",
+                          "--format csv writes three files: --output takes their folder, not -", 2},
+                      RefusalCase{"MissingFolder", "", "tiny --format csv --output nothere",
+                                  "No such folder: nothere", 1},
+                      RefusalCase{"FaultInAStatisticsFile", ": > tiny.stp", "tiny --format csv",
+                                  "tiny.stp holds no records", 1},
+                      RefusalCase{"ExportOverAnInput", "ln -s tiny.stb page.html",
+                                  "tiny --format html --output page.html",
+                                  "The export would overwrite an input file: page.html", 1},
+                      RefusalCase{"OneFileCannotBeWritten", "mkdir tiny-pitching.csv",
+                                  "tiny --format csv", "Is a directory: tiny-pitching.csv", 1}),
     [](const auto& paramInfo) { return paramInfo.param.name; });
 
 }  // namespace

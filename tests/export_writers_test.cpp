@@ -83,9 +83,8 @@ TEST(CsvExport, FilesHaveAHeaderRowCrLfAndNumbersNeverGuarded) {
               "team,player,ab,r,h,2b,3b,hr,rbi,bb,so,sb,cs,err,avg,obp,slg,ops\r\n"
               "A&B,<i>x</i>,16,0,5,0,0,0,0,0,0,0,0,0,0.313,0.313,0.313,0.625\r\n"
               "'=Owls,\"Say \"\"Hey\"\", Joe\",0,0,0,0,0,0,0,0,0,0,0,0,,,,\r\n");
-    EXPECT_EQ(pitchingCsv(summary),
-              "team,player,ip,outs,w,l,s,r,er,h,bb,so,era,whip,k9,bb9\r\n"
-              "'=Owls,'-Lefty,0.0,0,0,0,0,0,4,0,0,0,,,,\r\n");
+    EXPECT_EQ(pitchingCsv(summary), "team,player,ip,outs,w,l,s,r,er,h,bb,so,era,whip,k9,bb9\r\n"
+                                    "'=Owls,'-Lefty,0.0,0,0,0,0,0,4,0,0,0,,,,\r\n");
     EXPECT_EQ(battingCsv(SeasonSummary{}),
               "team,player,ab,r,h,2b,3b,hr,rbi,bb,so,sb,cs,err,avg,obp,slg,ops\r\n");
 }

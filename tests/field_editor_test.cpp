@@ -13,7 +13,9 @@ constexpr int fieldRow = 12;
 constexpr int fieldColumn = 56;
 constexpr int fieldWidth = 20;
 
-std::string blanks(int count) { return std::string(static_cast<std::size_t>(count), ' '); }
+std::string blanks(int count) {
+    return std::string(static_cast<std::size_t>(count), ' ');
+}
 
 struct Edit {
     TextScreen screen;
@@ -25,14 +27,18 @@ struct Edit {
     Edit() {
         screen.setColors(15, 1);
         screen.clear();
-        keyboard.onWait([this] { cursorAtWaits.emplace_back(screen.cursorRow(), screen.cursorColumn()); });
+        keyboard.onWait(
+            [this] { cursorAtWaits.emplace_back(screen.cursorRow(), screen.cursorColumn()); });
     }
-    std::string run(std::string_view initial = "", std::string_view code = "X ", int lower = 0, int upper = 0,
-                    int width = fieldWidth) {
-        result = editField(screen, keyboard, 0, 7, fieldRow, fieldColumn, width, code, lower, upper, initial);
+    std::string run(std::string_view initial = "", std::string_view code = "X ", int lower = 0,
+                    int upper = 0, int width = fieldWidth) {
+        result = editField(screen, keyboard, 0, 7, fieldRow, fieldColumn, width, code, lower, upper,
+                           initial);
         return result;
     }
-    std::string field() const { return screen.text(fieldRow, fieldColumn, fieldColumn + fieldWidth - 1); }
+    std::string field() const {
+        return screen.text(fieldRow, fieldColumn, fieldColumn + fieldWidth - 1);
+    }
 };
 
 }  // namespace
@@ -120,8 +126,8 @@ TEST(FieldEditor, LeftOnTheFirstCellAndRightOnTheLastChangeNothing) {
 TEST(FieldEditor, OtherExtendedKeysOnlyBeep) {
     Edit edit;
     edit.keyboard.typeLater("AB");
-    edit.keyboard.typeKeysLater({keys::up, keys::down, keys::home, keys::end, keys::del, keys::insert, keys::f1,
-                                 keys::f12, keys::pageUp, keys::pageDown});
+    edit.keyboard.typeKeysLater({keys::up, keys::down, keys::home, keys::end, keys::del,
+                                 keys::insert, keys::f1, keys::f12, keys::pageUp, keys::pageDown});
     edit.keyboard.typeLater("\r");
     EXPECT_EQ(edit.run(), "AB" + blanks(18));
     EXPECT_EQ(edit.screen.bellCount(), 10);
@@ -130,7 +136,9 @@ TEST(FieldEditor, OtherExtendedKeysOnlyBeep) {
 TEST(FieldEditor, EscIsWrittenLikeALetter) {
     Edit edit;
     edit.keyboard.typeKeysLater({'A', keys::esc, 'b', keys::enter});
-    EXPECT_EQ(edit.run(), std::string("A\x1b" "B") + blanks(17));
+    EXPECT_EQ(edit.run(), std::string("A\x1b"
+                                      "B") +
+                              blanks(17));
 }
 
 TEST(FieldEditor, AnInitialTextShowsFromTheFirstCell) {
@@ -195,7 +203,8 @@ TEST(FieldEditor, ANumericFieldChecksItsCharactersAndLimits) {
         Edit edit;
         edit.keyboard.typeLater(c.typed + "\r");
         // When refused: a beep, and editing goes on; clear the field and type 5.
-        edit.keyboard.typeKeysLater({keys::backspace, keys::backspace, keys::backspace, '5', keys::enter});
+        edit.keyboard.typeKeysLater(
+            {keys::backspace, keys::backspace, keys::backspace, '5', keys::enter});
         std::string result = edit.run("", c.code, 1, 12, 3);
         std::string expected = c.acceptedFirst ? (c.typed + blanks(3)).substr(0, 3) : "5  ";
         EXPECT_EQ(result, expected) << "typed '" << c.typed << "' code '" << c.code << "'";

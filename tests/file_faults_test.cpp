@@ -14,7 +14,9 @@ using namespace boxtally::testing;
 
 namespace {
 
-fs::path fixture(const std::string& name) { return sourceDir() / "tests" / "fixtures" / name; }
+fs::path fixture(const std::string& name) {
+    return sourceDir() / "tests" / "fixtures" / name;
+}
 
 struct FileFaultCase {
     std::string name;
@@ -24,7 +26,9 @@ struct FileFaultCase {
     std::string message;    // the fault line, after "boxtally: "
 };
 
-void PrintTo(const FileFaultCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const FileFaultCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class FileFaults : public ::testing::TestWithParam<FileFaultCase> {};
 
@@ -49,9 +53,10 @@ TEST_P(FileFaults, StopWithTheFaultAndLeaveNothingBehind) {
     }
 
     std::map<std::string, std::string> before = snapshot(folder.path());
-    CommandResult run = runCommand("timeout 60 env SOURCE_DATE_EPOCH=1000000000 " + prefix +
-                                       quoted(boxtallyBinary()) + " --batch " + c.arguments + " --quiet",
-                                   folder.path());
+    CommandResult run =
+        runCommand("timeout 60 env SOURCE_DATE_EPOCH=1000000000 " + prefix +
+                       quoted(boxtallyBinary()) + " --batch " + c.arguments + " --quiet",
+                   folder.path());
     EXPECT_EQ(run.status, 1) << run.err;
     EXPECT_EQ(run.err, "boxtally: " + c.message + "\n");
 
@@ -69,22 +74,25 @@ INSTANTIATE_TEST_SUITE_P(
                       "Is a directory: tiny.sts"},
         FileFaultCase{"PitchingFileUnreadable", "chmod 0200 tiny.stp", true, "tiny",
                       "Permission denied: tiny.stp"},
-        FileFaultCase{"GameFileUnreadable", "chmod 0000 tiny.sts", true, "tiny", "Permission denied: tiny.sts"},
+        FileFaultCase{"GameFileUnreadable", "chmod 0000 tiny.sts", true, "tiny",
+                      "Permission denied: tiny.sts"},
         // The report is made beside its name and renamed over it: the folder must take
         // a new file. It is never written in place instead.
-        FileFaultCase{"ReportInUnwritableFolder", "chmod 0555 out", true, "tiny --output out/season.PRN",
-                      "Permission denied: out"},
+        FileFaultCase{"ReportInUnwritableFolder", "chmod 0555 out", true,
+                      "tiny --output out/season.PRN", "Permission denied: out"},
         FileFaultCase{"ReadOnlyReportFile", ": > tiny.PRN && chmod 0444 tiny.PRN", true, "tiny",
                       "Permission denied: tiny.PRN"},
         // The season in a folder the user may only read: the report beside it cannot be made.
-        FileFaultCase{"SeasonInUnwritableFolder", "mkdir data && mv tiny.st? data && chmod 0555 data", true,
-                      "data/tiny", "Permission denied: data"},
+        FileFaultCase{"SeasonInUnwritableFolder",
+                      "mkdir data && mv tiny.st? data && chmod 0555 data", true, "data/tiny",
+                      "Permission denied: data"},
         FileFaultCase{"ReportFolderMissing", "", false, "tiny --output nothere/season.PRN",
                       "No such folder: nothere"},
         // The sort's work folder is made under --temp-dir: it must exist and take a folder.
         FileFaultCase{"TemporaryFolderUnwritable", "chmod 0555 out", true, "tiny --temp-dir out",
                       "Permission denied: out"},
-        FileFaultCase{"TemporaryFolderMissing", "", false, "tiny --temp-dir nothere", "No such folder: nothere"},
+        FileFaultCase{"TemporaryFolderMissing", "", false, "tiny --temp-dir nothere",
+                      "No such folder: nothere"},
         FileFaultCase{"TemporaryFolderIsAFile", ": > plain", false, "tiny --temp-dir plain",
                       "No such folder: plain"}),
     [](const auto& paramInfo) { return paramInfo.param.name; });

@@ -80,8 +80,9 @@ TEST_F(FileUtilsTest, FileExistsSearchesFoldersAndCountsHiddenAndReadOnlyFiles) 
     touch("sub/TEAM93.sts");
     EXPECT_EQ(fileExists("sub/TEAM93.sts"), -1);
     EXPECT_EQ(fileExists("sub\\team93.STS"), -1);
-    EXPECT_EQ(fileExists("SUB\\TEAM93.STS"), -1); // folders found whatever their letter case
-    EXPECT_EQ(fileExists("../" + std::filesystem::path(dir_).filename().string() + "/sub/T*.*"), -1);
+    EXPECT_EQ(fileExists("SUB\\TEAM93.STS"), -1);  // folders found whatever their letter case
+    EXPECT_EQ(fileExists("../" + std::filesystem::path(dir_).filename().string() + "/sub/T*.*"),
+              -1);
     EXPECT_EQ(fileExists(dir_ + "/sub/*.sts"), -1);
     EXPECT_EQ(fileExists("TEAM93.sts"), 0);
     EXPECT_EQ(fileExists("sub/"), 0);
@@ -105,5 +106,5 @@ TEST(FileUtilsWrite, FullDeviceIsDiskFull) {
     ::close(fd);
 }
 
-} // namespace
-} // namespace boxtally
+}  // namespace
+}  // namespace boxtally

@@ -14,7 +14,8 @@ namespace {
 
 std::vector<fs::path> corpus(const std::string& name) {
     std::vector<fs::path> files;
-    for (const auto& entry : fs::directory_iterator(sourceDir() / "tests" / "fuzz" / "corpus" / name))
+    for (const auto& entry :
+         fs::directory_iterator(sourceDir() / "tests" / "fuzz" / "corpus" / name))
         files.push_back(entry.path());
     std::sort(files.begin(), files.end());
     return files;
@@ -36,7 +37,8 @@ TEST(FuzzCorpus, RecordFilesReplay) {
 TEST(FuzzCorpus, TemplateFieldsReplay) {
     const std::vector<fs::path> files = corpus("template");
     ASSERT_FALSE(files.empty());
-    for (const fs::path& file : files) EXPECT_EQ(boxtally::fuzz::checkTemplate(bytesOf(file)), "") << file;
+    for (const fs::path& file : files)
+        EXPECT_EQ(boxtally::fuzz::checkTemplate(bytesOf(file)), "") << file;
 }
 
 TEST(FuzzCorpus, BatchRunsReplay) {

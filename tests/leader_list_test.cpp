@@ -24,7 +24,8 @@ TEST(LeaderList, EqualValuesKeepTheOrderOfOfferingAndAFullListTakesNoTie) {
     CountLeaders list;
     for (int i = 1; i <= 16; ++i) list.offerLeader(7, key("P" + std::to_string(i)));
     for (int i = 0; i < leaderPlaces; ++i) {
-        EXPECT_EQ(playerAt(list, i), ("P" + std::to_string(i + 1) + std::string(16, ' ')).substr(0, 16));
+        EXPECT_EQ(playerAt(list, i),
+                  ("P" + std::to_string(i + 1) + std::string(16, ' ')).substr(0, 16));
         EXPECT_EQ(list.value(i), 7);
     }
     // A larger value enters at the top and pushes the last place out.
@@ -69,8 +70,8 @@ TEST(LeaderList, TablesShowEmptyPlacesOnTwoColumnsAndOnlyFilledOnesOnOne) {
     ReportChannel report(ReportDestination::file((folder / "t.PRN").string()));
     report.createReport();
     writeTwoColumnTable(report, "Left ===   Right ===", true, [&](int i) {
-        report.writeFormatted(twoCountRow, {left.label(i).text(), left.value(i), right.label(i).text(),
-                                            right.value(i)});
+        report.writeFormatted(twoCountRow, {left.label(i).text(), left.value(i),
+                                            right.label(i).text(), right.value(i)});
     });
     writeOneColumnTable(report, "Only ===", left);
     writeOneColumnTable(report, "Nobody ===", CountLeaders());
@@ -83,12 +84,13 @@ TEST(LeaderList, TablesShowEmptyPlacesOnTwoColumnsAndOnlyFilledOnesOnOne) {
         std::string lv = i < 3 ? std::to_string(10 - i) : "0";
         std::string r = ("Team        R" + std::to_string(i) + std::string(16, ' ')).substr(0, 28);
         std::string rv = std::to_string(30 - i);
-        expected += l + std::string(6 - lv.size(), ' ') + lv + "   " + r + std::string(5 - rv.size(), ' ') + rv + "\r\n";
+        expected += l + std::string(6 - lv.size(), ' ') + lv + "   " + r +
+                    std::string(5 - rv.size(), ' ') + rv + "\r\n";
     }
     expected += "\r\nOnly ===\r\n";
     for (int i = 0; i < 3; ++i)
-        expected += "Team        L" + std::to_string(i) + std::string(14, ' ') + (i == 0 ? "    " : "     ") +
-                    std::to_string(10 - i) + "\r\n";
+        expected += "Team        L" + std::to_string(i) + std::string(14, ' ') +
+                    (i == 0 ? "    " : "     ") + std::to_string(10 - i) + "\r\n";
     expected += "\r\nNobody ===\r\n";
     EXPECT_EQ(text, expected);
 }

@@ -20,9 +20,13 @@ namespace {
 
 constexpr const char* fixedEpoch = "1000000000";
 
-std::string blanks(int count) { return std::string(static_cast<std::size_t>(count), ' '); }
+std::string blanks(int count) {
+    return std::string(static_cast<std::size_t>(count), ' ');
+}
 
-fs::path fixture(const std::string& name) { return sourceDir() / "tests" / "fixtures" / name; }
+fs::path fixture(const std::string& name) {
+    return sourceDir() / "tests" / "fixtures" / name;
+}
 
 // The hand-made season "tiny" under the base name TINY, the name as the field shows
 // it (it makes capitals), so that the batch report for TINY is the same report.
@@ -33,15 +37,17 @@ void copyTinyAs(const fs::path& folder, const std::string& base) {
 }
 
 // The report the batch command line writes for the same season and choices.
-std::string batchReport(const std::string& base, const std::string& batting, const std::string& pitching) {
+std::string batchReport(const std::string& base, const std::string& batting,
+                        const std::string& pitching) {
     ScratchFolder other;
     for (const char* extension : {".sts", ".stb", ".stp"}) {
         fs::copy_file(fs::current_path() / (base + extension), other / (base + extension));
     }
-    CommandResult run = runCommand(std::string("SOURCE_DATE_EPOCH=") + fixedEpoch + " " + quoted(boxtallyBinary()) +
-                                       " --batch " + quoted(base) + " --quiet --batting " + batting +
-                                       " --pitching " + pitching + " --output -",
-                                   other.path());
+    CommandResult run =
+        runCommand(std::string("SOURCE_DATE_EPOCH=") + fixedEpoch + " " + quoted(boxtallyBinary()) +
+                       " --batch " + quoted(base) + " --quiet --batting " + batting +
+                       " --pitching " + pitching + " --output -",
+                   other.path());
     EXPECT_EQ(run.status, 0) << run.err;
     return run.out;
 }
@@ -56,8 +62,10 @@ protected:
     }
     void TearDown() override { ::unsetenv("SOURCE_DATE_EPOCH"); }
 
-    SessionOutcome run(const std::vector<std::string>& args = {}, DisplayCapabilities display = {256, false}) {
-        ConsoleEnvironment console{screen, keyboard, display, sortMemory, [this] { presents.push_back(screen); }};
+    SessionOutcome run(const std::vector<std::string>& args = {},
+                       DisplayCapabilities display = {256, false}) {
+        ConsoleEnvironment console{screen, keyboard, display, sortMemory,
+                                   [this] { presents.push_back(screen); }};
         outcome = runMainFlow(args, console);
         return outcome;
     }
@@ -73,7 +81,8 @@ protected:
     SessionOutcome outcome;
 };
 
-void expectTitleScreen(const TextScreen& screen, std::uint8_t normal, std::uint8_t box, std::uint8_t shadow) {
+void expectTitleScreen(const TextScreen& screen, std::uint8_t normal, std::uint8_t box,
+                       std::uint8_t shadow) {
     EXPECT_EQ(screen.trimmedRowText(1), "Rel 022393");
     EXPECT_EQ(screen.cell(1, 1).attribute, normal);
     EXPECT_EQ(screen.cell(2, 15).character, 201);
@@ -90,7 +99,8 @@ void expectTitleScreen(const TextScreen& screen, std::uint8_t normal, std::uint8
     EXPECT_EQ(screen.trimmedRowText(11), "Enter the file specification for your Statistics File.");
     EXPECT_EQ(screen.text(12, 1, 55), "(Don't type a file extension - No input will abort):   ");
     EXPECT_EQ(screen.cell(12, 55).attribute, normal);
-    for (int column = 56; column <= 75; ++column) EXPECT_EQ(screen.cell(12, column).attribute, 0x70) << column;
+    for (int column = 56; column <= 75; ++column)
+        EXPECT_EQ(screen.cell(12, column).attribute, 0x70) << column;
     EXPECT_EQ(screen.cell(12, 76).attribute, normal);
 }
 
@@ -169,8 +179,10 @@ TEST_F(MainFlowSession, AFileReportFromTheTitleScreenToTheEnd) {
     const TextScreen& printer = atWait(1);
     EXPECT_EQ(printer.text(12, 56, 75), "TINY" + blanks(16));
     EXPECT_EQ(printer.trimmedRowText(13), "");
-    EXPECT_EQ(printer.trimmedRowText(14), "Do you want to output the report directly to your printer?");
-    EXPECT_EQ(printer.rowText(15), "  If NOT, output will go to a .PRN file which you " + blanks(30));
+    EXPECT_EQ(printer.trimmedRowText(14),
+              "Do you want to output the report directly to your printer?");
+    EXPECT_EQ(printer.rowText(15),
+              "  If NOT, output will go to a .PRN file which you " + blanks(30));
     EXPECT_EQ(printer.text(16, 1, 35), "  may view or print later. [Y,n]  Y");
     EXPECT_EQ(printer.cell(16, 35).attribute, 0x70);
     EXPECT_EQ(printer.cell(16, 34).attribute, 0x1F);
@@ -181,11 +193,13 @@ TEST_F(MainFlowSession, AFileReportFromTheTitleScreenToTheEnd) {
     const TextScreen& batting = atWait(2);
     EXPECT_EQ(batting.text(16, 35, 35), "N");
     EXPECT_EQ(batting.trimmedRowText(17), "");
-    EXPECT_EQ(batting.rowText(18), "Do you want to output the Individual Batting Stats? [Y/n] Y" + blanks(21));
+    EXPECT_EQ(batting.rowText(18),
+              "Do you want to output the Individual Batting Stats? [Y/n] Y" + blanks(21));
     EXPECT_EQ(batting.cursorRow(), 18);
     EXPECT_EQ(batting.cursorColumn(), 59);
     const TextScreen& pitching = atWait(3);
-    EXPECT_EQ(pitching.text(19, 1, 60), "Do you want to output the Pitching Individual Stats? [Y/n] Y");
+    EXPECT_EQ(pitching.text(19, 1, 60),
+              "Do you want to output the Pitching Individual Stats? [Y/n] Y");
     EXPECT_EQ(pitching.cursorRow(), 19);
 
     // The end notice, after the sections.
@@ -229,7 +243,8 @@ TEST_F(MainFlowSession, TheSortAndSectionLinesShowOnTheClearedScreen) {
         for (int row = 1; row <= 24; ++row) {
             std::string line = shown.trimmedRowText(row);
             if (line == "Batter sort completed") sawCompleted = true;
-            if (line == std::string(70, static_cast<char>(254)) + blanks(2) + "100 %") sawBar = true;
+            if (line == std::string(70, static_cast<char>(254)) + blanks(2) + "100 %")
+                sawBar = true;
         }
     }
     EXPECT_TRUE(sawBar);
@@ -258,7 +273,8 @@ TEST_F(MainFlowSession, ViewingTheReportFileAtTheEnd) {
     std::size_t line25 = 0;
     for (int n = 1; n < 25; ++n) line25 = report.find("\r\n", line25) + 2;
     std::string expected25 = report.substr(line25, report.find("\r\n", line25) - line25);
-    EXPECT_EQ(secondPage.trimmedRowText(1), expected25.substr(0, expected25.find_last_not_of(' ') + 1));
+    EXPECT_EQ(secondPage.trimmedRowText(1),
+              expected25.substr(0, expected25.find_last_not_of(' ') + 1));
     // After Esc the screen is cleared (row 25 keeps the key bar) and the session ends.
     EXPECT_EQ(screen.trimmedRowText(1), "");
     EXPECT_EQ(screen.trimmedRowText(2), "BOXTALLY session completed.");
@@ -278,7 +294,8 @@ TEST_F(MainFlowSession, ANameNotFoundBringsTheTitleScreenBackAfterTwoSeconds) {
     const TextScreen& notFound = atWait(1);  // the timed wait
     EXPECT_EQ(notFound.text(12, 56, 75), "NOPE" + blanks(16));
     EXPECT_EQ(notFound.trimmedRowText(13), "Statistics file NOPE.sts not found.");
-    EXPECT_EQ(notFound.trimmedRowText(14), "Please check to make sure the .sts file you want exists.");
+    EXPECT_EQ(notFound.trimmedRowText(14),
+              "Please check to make sure the .sts file you want exists.");
     EXPECT_EQ(notFound.bellCount(), 1);
     EXPECT_EQ(keyboard.now(), std::chrono::milliseconds(2500));
     const TextScreen& again = atWait(2);
@@ -371,7 +388,8 @@ TEST_F(MainFlowSession, ANameWithAFolderAndAnExtension) {
     run();
     ASSERT_EQ(waits.size(), 8u);
     EXPECT_EQ(atWait(1).text(12, 56, 75), "DATA/T93.STS" + blanks(8));
-    EXPECT_EQ(atWait(6).trimmedRowText(3), "-------------> DATA/T93.PRN has been created. <-------------");
+    EXPECT_EQ(atWait(6).trimmedRowText(3),
+              "-------------> DATA/T93.PRN has been created. <-------------");
     EXPECT_TRUE(fs::exists(folder / "data" / "T93.PRN"));
     EXPECT_EQ(atWait(7).trimmedRowText(4), blanks(63) + "File: DATA/T93");
     EXPECT_EQ(screen.trimmedRowText(2), "BOXTALLY session completed.");
@@ -404,12 +422,16 @@ TEST_F(MainFlowSession, ThePrinterPath) {
     ::unsetenv("BOXTALLY_PRINTER");
     ASSERT_EQ(waits.size(), 6u);
     EXPECT_EQ(atWait(1).text(16, 35, 35), "Y");
-    EXPECT_EQ(atWait(2).trimmedRowText(17), "Make sure your printer is ready...then hit any key to continue.");
+    EXPECT_EQ(atWait(2).trimmedRowText(17),
+              "Make sure your printer is ready...then hit any key to continue.");
     EXPECT_EQ(atWait(2).trimmedRowText(18), "");
-    EXPECT_EQ(atWait(3).text(20, 1, 59), "Do you want to output the Individual Batting Stats? [Y/n] Y");
-    EXPECT_EQ(atWait(4).text(21, 1, 60), "Do you want to output the Pitching Individual Stats? [Y/n] Y");
+    EXPECT_EQ(atWait(3).text(20, 1, 59),
+              "Do you want to output the Individual Batting Stats? [Y/n] Y");
+    EXPECT_EQ(atWait(4).text(21, 1, 60),
+              "Do you want to output the Pitching Individual Stats? [Y/n] Y");
     EXPECT_EQ(atWait(4).cursorRow(), 21);
-    EXPECT_EQ(atWait(5).text(22, 1, 64), "Do you want to output just the Pitching Leaders' Tables? [Y/n] Y");
+    EXPECT_EQ(atWait(5).text(22, 1, 64),
+              "Do you want to output just the Pitching Leaders' Tables? [Y/n] Y");
     // No notice, no viewer.
     EXPECT_EQ(screen.trimmedRowText(1), "");
     EXPECT_EQ(screen.trimmedRowText(2), "");
@@ -441,7 +463,8 @@ struct SectionOutcome {
     std::string batting, pitching;  // the batch modes
 };
 
-class MainFlowSections : public MainFlowSession, public ::testing::WithParamInterface<SectionOutcome> {};
+class MainFlowSections : public MainFlowSession,
+                         public ::testing::WithParamInterface<SectionOutcome> {};
 
 TEST_P(MainFlowSections, EveryAnswerGivesTheBatchReport) {
     const SectionOutcome& c = GetParam();
@@ -458,13 +481,15 @@ TEST_P(MainFlowSections, EveryAnswerGivesTheBatchReport) {
     EXPECT_EQ(last.text(row, 1, 52), "Do you want to output the Individual Batting Stats? ");
     if (c.battingKeys.size() == 2) {
         ++row;
-        EXPECT_EQ(last.text(row, 1, 56), "Do you want to output just the Batting Leaders' Tables? ");
+        EXPECT_EQ(last.text(row, 1, 56),
+                  "Do you want to output just the Batting Leaders' Tables? ");
     }
     ++row;
     EXPECT_EQ(last.text(row, 1, 53), "Do you want to output the Pitching Individual Stats? ");
     if (c.pitchingKeys.size() == 2) {
         ++row;
-        EXPECT_EQ(last.text(row, 1, 57), "Do you want to output just the Pitching Leaders' Tables? ");
+        EXPECT_EQ(last.text(row, 1, 57),
+                  "Do you want to output just the Pitching Leaders' Tables? ");
     }
     EXPECT_EQ(readFile(folder / "TINY.PRN"), batchReport("TINY", c.batting, c.pitching));
     EXPECT_EQ(folder.listing(), "TINY.PRN TINY.stb TINY.stp TINY.sts");
@@ -532,7 +557,8 @@ TEST_F(MainFlowSession, ALargerSampleSeasonSortedInSeveralPasses) {
     bool sawPartialBar = false;
     for (const TextScreen& shown : presents) {
         for (int row = 1; row <= 24; ++row) {
-            if (shown.trimmedRowText(row) == std::string(20, static_cast<char>(254)) + blanks(51) + " 28 %")
+            if (shown.trimmedRowText(row) ==
+                std::string(20, static_cast<char>(254)) + blanks(51) + " 28 %")
                 sawPartialBar = true;
         }
     }

@@ -26,15 +26,17 @@ TEST(PathLookup, FindsNamesWhateverTheirLetterCase) {
                           Case{"SEASONS\\OLD\\TEAM93.STS", "Seasons/old/team93.sts"},
                           Case{"./seasons/OLD/Team93.sts", "./Seasons/old/team93.sts"},
                           Case{"Exact.sts", "Exact.sts"},  // an exact name wins over the others
-                          Case{"TEAM95.STS", std::nullopt}, Case{"NOWHERE\\TEAM93.STS", std::nullopt},
-                          Case{"", std::nullopt}}) {
+                          Case{"TEAM95.STS", std::nullopt},
+                          Case{"NOWHERE\\TEAM93.STS", std::nullopt}, Case{"", std::nullopt}}) {
         EXPECT_EQ(findExisting(c.typed), c.found) << c.typed;
     }
     try {
         findExisting("EXACT.STS");
         ADD_FAILURE() << "two candidates must be an error";
     } catch (const FileFault& fault) {
-        EXPECT_STREQ(fault.what(), "More than one file matches EXACT.STS ignoring letter case: Exact.sts, exact.STS");
+        EXPECT_STREQ(
+            fault.what(),
+            "More than one file matches EXACT.STS ignoring letter case: Exact.sts, exact.STS");
     }
 }
 

@@ -23,7 +23,9 @@ constexpr std::size_t recordLength = 56;
 constexpr std::size_t keyOffset = 4;
 constexpr std::int64_t onePass = 1'000'000'000;
 
-std::int64_t memoryFor(std::int64_t bufferRecords) { return sortMemoryReserve + 64 * bufferRecords; }
+std::int64_t memoryFor(std::int64_t bufferRecords) {
+    return sortMemoryReserve + 64 * bufferRecords;
+}
 
 // Totals of the test: the int16 at byte 32 and the one at byte 34, summed.
 using Totals = std::array<long long, 2>;
@@ -31,14 +33,12 @@ using Totals = std::array<long long, 2>;
 // minimum memory, and the players that do not fit go to the work file.
 using WideTotals = std::array<long long, 600>;
 
-template <typename Sums>
-void addRecord(Sums& totals, std::span<const std::uint8_t> record) {
+template <typename Sums> void addRecord(Sums& totals, std::span<const std::uint8_t> record) {
     for (std::size_t i = 0; i < 2; ++i)
         totals[i] += static_cast<std::int16_t>(record[32 + 2 * i] | record[33 + 2 * i] << 8);
 }
 
-template <typename Sums>
-void combine(Sums& into, const Sums& more) {
+template <typename Sums> void combine(Sums& into, const Sums& more) {
     into[0] += more[0];
     into[1] += more[1];
 }
@@ -63,14 +63,16 @@ struct Player {
 };
 
 void PrintTo(const Player& p, std::ostream* out) {
-    *out << '"' << p.key << "\" x" << p.records << " (" << p.totals[0] << ", " << p.totals[1] << ")";
+    *out << '"' << p.key << "\" x" << p.records << " (" << p.totals[0] << ", " << p.totals[1]
+         << ")";
 }
 
 // Sorts TEAM.stb of the current folder; the players in order.
 template <typename Sums = Totals>
 std::vector<Player> sortFile(std::int64_t memory, StatusDisplay& display) {
     const PlayerSortRequest request{"TEAM.stb", recordLength, keyOffset, memory, "."};
-    SortedPlayers<Sums> sorted = sortPlayers<Sums>(request, addRecord<Sums>, combine<Sums>, display);
+    SortedPlayers<Sums> sorted =
+        sortPlayers<Sums>(request, addRecord<Sums>, combine<Sums>, display);
     std::vector<Player> players;
     PlayerEntry<Sums> entry;
     while (sorted.next(entry)) {
@@ -81,8 +83,7 @@ std::vector<Player> sortFile(std::int64_t memory, StatusDisplay& display) {
     return players;
 }
 
-template <typename Sums = Totals>
-std::vector<Player> sortFile(std::int64_t memory) {
+template <typename Sums = Totals> std::vector<Player> sortFile(std::int64_t memory) {
     SilentStatusDisplay display;
     return sortFile<Sums>(memory, display);
 }
@@ -94,7 +95,8 @@ std::vector<Player> referencePlayers(const std::string& data) {
         const std::string key = data.substr(at + keyOffset, sortKeyLength);
         Player& player = byKey.try_emplace(key, Player{key, 0, {}}).first->second;
         ++player.records;
-        addRecord<Totals>(player.totals, {reinterpret_cast<const std::uint8_t*>(data.data()) + at, recordLength});
+        addRecord<Totals>(player.totals,
+                          {reinterpret_cast<const std::uint8_t*>(data.data()) + at, recordLength});
     }
     std::vector<Player> players;
     for (auto& [key, player] : byKey) players.push_back(player);
@@ -107,19 +109,26 @@ struct Distribution {
 };
 
 const Distribution distributions[] = {
-    {"all equal", [](std::size_t, std::size_t, std::mt19937&) { return std::string("Owls        Lee, Al"); }},
+    {"all equal",
+     [](std::size_t, std::size_t, std::mt19937&) { return std::string("Owls        Lee, Al"); }},
     {"one key, then another",
-     [](std::size_t s, std::size_t n, std::mt19937&) { return std::string(s < n / 2 ? "Owls  A" : "Owls  B"); }},
+     [](std::size_t s, std::size_t n, std::mt19937&) {
+         return std::string(s < n / 2 ? "Owls  A" : "Owls  B");
+     }},
     {"few keys, letter cases and high bytes",
      [](std::size_t, std::size_t, std::mt19937& r) {
-         const char* keys[] = {"Owls  smith", "Owls  SMITH", "owls  Smith", "Owls  \xe9t\xe9", "Owls  {"};
+         const char* keys[] = {"Owls  smith", "Owls  SMITH", "owls  Smith", "Owls  \xe9t\xe9",
+                               "Owls  {"};
          return std::string(keys[r() % 5]);
      }},
-    {"every record a player", [](std::size_t s, std::size_t, std::mt19937&) { return "Team " + std::to_string(s); }},
-    {"many keys", [](std::size_t, std::size_t, std::mt19937& r) { return "Team " + std::to_string(r() % 3000); }},
-    {"sorted", [](std::size_t s, std::size_t, std::mt19937&) { return "Key " + std::to_string(100000 + s / 7); }},
-    {"reversed",
-     [](std::size_t s, std::size_t n, std::mt19937&) { return "Key " + std::to_string(100000 + (n - s) / 7); }},
+    {"every record a player",
+     [](std::size_t s, std::size_t, std::mt19937&) { return "Team " + std::to_string(s); }},
+    {"many keys", [](std::size_t, std::size_t,
+                     std::mt19937& r) { return "Team " + std::to_string(r() % 3000); }},
+    {"sorted", [](std::size_t s, std::size_t,
+                  std::mt19937&) { return "Key " + std::to_string(100000 + s / 7); }},
+    {"reversed", [](std::size_t s, std::size_t n,
+                    std::mt19937&) { return "Key " + std::to_string(100000 + (n - s) / 7); }},
 };
 
 TEST(PlayerSort, EveryDistributionOfKeysGivesThePlainReferenceInOnePassAndInMany) {
@@ -130,7 +139,8 @@ TEST(PlayerSort, EveryDistributionOfKeysGivesThePlainReferenceInOnePassAndInMany
         for (const Distribution& distribution : distributions) {
             std::string data;
             for (std::size_t s = 0; s < count; ++s)
-                data += record(distribution.keyOf(s, count, random), static_cast<int>(random() % 65536) - 32768);
+                data += record(distribution.keyOf(s, count, random),
+                               static_cast<int>(random() % 65536) - 32768);
             testing::writeFile("TEAM.stb", data);
             const std::vector<Player> expected = referencePlayers(data);
             for (std::int64_t memory : {onePass, memoryFor(7), memoryFor(900), memoryFor(8192)}) {
@@ -166,21 +176,28 @@ TEST(PlayerSort, TwoThousandRecordsInThreePassesOfNineHundred) {
     testing::writeFile("TEAM.stb", data);
     RecordingDisplay display;
     EXPECT_EQ(sortFile(memoryFor(900), display), referencePlayers(data));
-    std::vector<std::string> expected = {"", "Bufsize is 57600 ", "Buffer will be REDIMed - 1 to 900 ",
-                                         "There will be 3 pass(es).", "Buffer created OK", "Index created OK"};
+    std::vector<std::string> expected = {"",
+                                         "Bufsize is 57600 ",
+                                         "Buffer will be REDIMed - 1 to 900 ",
+                                         "There will be 3 pass(es).",
+                                         "Buffer created OK",
+                                         "Index created OK"};
     for (int pass = 1; pass <= 3; ++pass) {
         expected.push_back(pass < 3 ? "Records this pass  : 900 " : "Records this pass  : 200 ");
         expected.push_back("Loading pass number: " + std::to_string(pass) + " ");
         expected.push_back("Sorting pass number: " + std::to_string(pass) + " ");
     }
-    for (const char* line : {"Merging multiple passes...", "Opening all the pass files...", "Please Wait...",
-                             "Merging Final Index File - ", " 2000  records to write.", "<progress>"}) {
+    for (const char* line :
+         {"Merging multiple passes...", "Opening all the pass files...", "Please Wait...",
+          "Merging Final Index File - ", " 2000  records to write.", "<progress>"}) {
         expected.emplace_back(line);
     }
     // At every 256th record and the last: the bar of 70 and the whole percent.
-    for (const char* shown : {"9/12", "18/25", "27/38", "36/51", "45/63", "54/76", "63/89", "70/100"})
+    for (const char* shown :
+         {"9/12", "18/25", "27/38", "36/51", "45/63", "54/76", "63/89", "70/100"})
         expected.emplace_back(shown);
-    for (const char* line : {"</progress>", "", "Deleting the pass files...", "Erasing the work arrays..."})
+    for (const char* line :
+         {"</progress>", "", "Deleting the pass files...", "Erasing the work arrays..."})
         expected.emplace_back(line);
     EXPECT_EQ(display.events, expected);
 }
@@ -191,10 +208,11 @@ TEST(PlayerSort, OnePassLinesAndTinyOrNegativeBuffers) {
     RecordingDisplay display;
     sortFile(onePass, display);
     EXPECT_EQ(display.events,
-              (std::vector<std::string>{"", "Bufsize is 999910000 ", "Buffer will be REDIMed - 1 to 2 ",
-                                        "There will be 1 pass(es).", "Buffer created OK", "Index created OK",
-                                        "Records this pass  : 2 ", "Loading pass number: 1 ",
-                                        "Sorting pass number: 1 ", "", "Erasing the work arrays..."}));
+              (std::vector<std::string>{
+                  "", "Bufsize is 999910000 ", "Buffer will be REDIMed - 1 to 2 ",
+                  "There will be 1 pass(es).", "Buffer created OK", "Index created OK",
+                  "Records this pass  : 2 ", "Loading pass number: 1 ", "Sorting pass number: 1 ",
+                  "", "Erasing the work arrays..."}));
     // Fewer than one buffer record is raised to one; 32 / 64 rounds to even 0.
     for (std::int64_t memory : {sortMemoryReserve + 32, std::int64_t{1000}}) {
         RecordingDisplay small;
@@ -223,7 +241,8 @@ TEST(PlayerSort, LastRecordCutInsideAKeyOfItsOwn) {
     const std::string m(26, 'M');
     std::string data = record(m + "\x10\x10", 1) + record("ZZZ", 2) + record(m, 3).substr(0, 30);
     testing::writeFile("TEAM.stb", data);
-    const Player first{m + "\x10\x10", 1, {1, 1}}, cut{padded(m, '\0'), 1, {0, 0}}, last{padded("ZZZ", ' '), 1, {2, 1}};
+    const Player first{m + "\x10\x10", 1, {1, 1}}, cut{padded(m, '\0'), 1, {0, 0}},
+        last{padded("ZZZ", ' '), 1, {2, 1}};
     EXPECT_EQ(sortFile(onePass), (std::vector<Player>{first, cut, last}));
     // Merged, the passes' players are ordered by the keys as read by number.
     EXPECT_EQ(sortFile(memoryFor(1)), (std::vector<Player>{cut, first, last}));
@@ -245,7 +264,8 @@ TEST(PlayerSort, LastRecordCutInsideAKeyItSharesSplitsThatPlayerAsTheQuicksortDo
     EXPECT_EQ(sortFile(onePass), (std::vector<Player>{Player{padded(lee, ' '), 1, {100, 1}}, cut,
                                                       Player{padded(lee, ' '), 2, {11, 2}}}));
     // In a pass of its own the cut record is a player of its own, before the other.
-    EXPECT_EQ(sortFile(memoryFor(3)), (std::vector<Player>{cut, Player{padded(lee, ' '), 3, {111, 3}}}));
+    EXPECT_EQ(sortFile(memoryFor(3)),
+              (std::vector<Player>{cut, Player{padded(lee, ' '), 3, {111, 3}}}));
 }
 
 TEST(PlayerSort, MissingEmptyOrShrinkingDataFileIsAFault) {

@@ -15,11 +15,15 @@ using namespace boxtally::testing;
 
 namespace {
 
-fs::path fixture(const std::string& name) { return sourceDir() / "tests" / "fixtures" / name; }
+fs::path fixture(const std::string& name) {
+    return sourceDir() / "tests" / "fixtures" / name;
+}
 
 const std::string earlierReport = "the earlier report\r\n";
 
-std::string tinyReport() { return readFile(fixture("tiny.full-full.PRN")); }
+std::string tinyReport() {
+    return readFile(fixture("tiny.full-full.PRN"));
+}
 
 unsigned permissionsOf(const fs::path& path) {
     struct stat info {};
@@ -35,8 +39,8 @@ struct Workplace {
 
     CommandResult run(const std::string& prefix, const std::string& arguments) {
         return runCommand(prefix + " env TMPDIR=" + quoted(temporary.path().string()) +
-                              " SOURCE_DATE_EPOCH=1000000000 timeout 60 " + quoted(boxtallyBinary()) +
-                              " --batch " + arguments + " --quiet",
+                              " SOURCE_DATE_EPOCH=1000000000 timeout 60 " +
+                              quoted(boxtallyBinary()) + " --batch " + arguments + " --quiet",
                           folder.path());
     }
 };
@@ -51,7 +55,9 @@ struct SafetyCase {
     std::function<void(const fs::path& folder, std::map<std::string, std::string> before)> check;
 };
 
-void PrintTo(const SafetyCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const SafetyCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 // Every entry of the folder as it was but the ones named, which hold the values given.
 auto changedOnly(std::map<std::string, std::string> changes) {
@@ -64,7 +70,9 @@ auto changedOnly(std::map<std::string, std::string> changes) {
     };
 }
 
-auto unchanged() { return changedOnly({}); }
+auto unchanged() {
+    return changedOnly({});
+}
 
 class ReportSafety : public ::testing::TestWithParam<SafetyCase> {};
 
@@ -99,13 +107,14 @@ INSTANTIATE_TEST_SUITE_P(
         SafetyCase{"EmptyPitchingFileKeepsTheEarlierReport",
                    ": > tiny.stp && printf 'the earlier report\\r\\n' > tiny.PRN", "", "tiny",
                    "tiny.stp holds no records", unchanged()},
-        SafetyCase{"FailedRunWhereNoReportWasMakesNone", "rm tiny.stp", "", "tiny", "File not found: tiny.stp",
-                   unchanged()},
+        SafetyCase{"FailedRunWhereNoReportWasMakesNone", "rm tiny.stp", "", "tiny",
+                   "File not found: tiny.stp", unchanged()},
         // A report that grows past the file size limit (as on a full disk).
-        SafetyCase{"FileTooLargeKeepsTheEarlierReport", "printf 'the earlier report\\r\\n' > tiny.PRN",
-                   "ulimit -f 4;", "tiny", "File too large: tiny.PRN", unchanged()},
-        SafetyCase{"ReplacedReportKeepsItsPermissions", "printf 'old' > tiny.PRN && chmod 0604 tiny.PRN", "",
-                   "tiny", "",
+        SafetyCase{"FileTooLargeKeepsTheEarlierReport",
+                   "printf 'the earlier report\\r\\n' > tiny.PRN", "ulimit -f 4;", "tiny",
+                   "File too large: tiny.PRN", unchanged()},
+        SafetyCase{"ReplacedReportKeepsItsPermissions",
+                   "printf 'old' > tiny.PRN && chmod 0604 tiny.PRN", "", "tiny", "",
                    [](const fs::path& f, std::map<std::string, std::string> before) {
                        changedOnly({{"tiny.PRN", tinyReport()}})(f, before);
                        EXPECT_EQ(permissionsOf(f / "tiny.PRN"), 0604u);
@@ -126,24 +135,29 @@ INSTANTIATE_TEST_SUITE_P(
                        unchanged()(f, before);
                        EXPECT_TRUE(fs::is_character_file("/dev/null"));
                    }},
-        SafetyCase{"ReportLinkToDevNullStaysALink", "ln -s /dev/null out.PRN", "", "tiny --output out.PRN", "",
-                   unchanged()},
-        SafetyCase{"ReportLinkToAFullDevice", "ln -s /dev/full full.PRN", "", "tiny --output full.PRN",
-                   "Disk full: full.PRN", unchanged()},
+        SafetyCase{"ReportLinkToDevNullStaysALink", "ln -s /dev/null out.PRN", "",
+                   "tiny --output out.PRN", "", unchanged()},
+        SafetyCase{"ReportLinkToAFullDevice", "ln -s /dev/full full.PRN", "",
+                   "tiny --output full.PRN", "Disk full: full.PRN", unchanged()},
         // Names of the sort's files planted in the current folder are nobody's business
         // of the run: the sort works in a folder of its own, in one pass and in many.
-        SafetyCase{"PlantedPassLinkToAnotherFile", "ln -s victim.txt '$$PASS.1' && ln -s victim.txt stbndx.tmp",
-                   "", "tiny --sort-memory 90192", "", changedOnly({{"tiny.PRN", tinyReport()}})},
-        SafetyCase{"PlantedPassLinkToTheBattingFile", "ln -s tiny.stb '$$PASS.1' && ln -s tiny.stp '$$PASS.2'",
-                   "", "tiny --sort-memory 90192", "", changedOnly({{"tiny.PRN", tinyReport()}})},
-        SafetyCase{"PlantedPassFifo", "mkfifo '$$PASS.1' stbndx.tmp", "", "tiny --sort-memory 90192", "",
-                   changedOnly({{"tiny.PRN", tinyReport()}})},
-        SafetyCase{"UsersOwnDollarFilesStay",
-                   "echo mine > '$$pass.txt' && echo theirs > '$$PASS.7' && echo index > stpndx.tmp", "",
+        SafetyCase{"PlantedPassLinkToAnotherFile",
+                   "ln -s victim.txt '$$PASS.1' && ln -s victim.txt stbndx.tmp", "",
                    "tiny --sort-memory 90192", "", changedOnly({{"tiny.PRN", tinyReport()}})},
-        SafetyCase{"ReportNamedLikeTheSortsFiles", "", "", "tiny --output '$$PASS.1' --sort-memory 90192", "",
+        SafetyCase{"PlantedPassLinkToTheBattingFile",
+                   "ln -s tiny.stb '$$PASS.1' && ln -s tiny.stp '$$PASS.2'", "",
+                   "tiny --sort-memory 90192", "", changedOnly({{"tiny.PRN", tinyReport()}})},
+        SafetyCase{"PlantedPassFifo", "mkfifo '$$PASS.1' stbndx.tmp", "",
+                   "tiny --sort-memory 90192", "", changedOnly({{"tiny.PRN", tinyReport()}})},
+        SafetyCase{
+            "UsersOwnDollarFilesStay",
+            "echo mine > '$$pass.txt' && echo theirs > '$$PASS.7' && echo index > stpndx.tmp", "",
+            "tiny --sort-memory 90192", "", changedOnly({{"tiny.PRN", tinyReport()}})},
+        SafetyCase{"ReportNamedLikeTheSortsFiles", "", "",
+                   "tiny --output '$$PASS.1' --sort-memory 90192", "",
                    changedOnly({{"$$PASS.1", tinyReport()}})},
-        SafetyCase{"SeasonNamedLikeThePassFiles", "for e in sts stb stp; do mv tiny.$e '$$PASS.'$e; done", "",
+        SafetyCase{"SeasonNamedLikeThePassFiles",
+                   "for e in sts stb stp; do mv tiny.$e '$$PASS.'$e; done", "",
                    "'$$PASS' --sort-memory 90192", "",
                    [](const fs::path& f, std::map<std::string, std::string> before) {
                        const std::string report = readFile(f / "$$PASS.PRN");
@@ -165,7 +179,9 @@ struct PrinterCase {
     std::string fault;    // what the message says before "; the report ..."
 };
 
-void PrintTo(const PrinterCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const PrinterCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class FailedPrintJob : public ::testing::TestWithParam<PrinterCase> {};
 
@@ -179,7 +195,8 @@ TEST_P(FailedPrintJob, KeepsTheFinishedReportInItsFile) {
         command = "./spool.sh";
     }
     writeFile(place.folder / "tiny.PRN", earlierReport);
-    CommandResult run = place.run("BOXTALLY_PRINTER=" + boxtally::testing::quoted(command), "tiny --printer");
+    CommandResult run =
+        place.run("BOXTALLY_PRINTER=" + boxtally::testing::quoted(command), "tiny --printer");
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, "boxtally: " + c.fault + "; the report was kept in tiny.PRN\n");
     EXPECT_EQ(readFile(place.folder / "tiny.PRN"), tinyReport());
@@ -188,16 +205,17 @@ TEST_P(FailedPrintJob, KeepsTheFinishedReportInItsFile) {
 
 INSTANTIATE_TEST_SUITE_P(
     Spoolers, FailedPrintJob,
-    ::testing::Values(PrinterCase{"RefusesTheJob", "#!/bin/sh\ncat >/dev/null\necho queue is down >&2\nexit 3\n",
-                                  "Printer fault: printer (./spool.sh) failed (exit status 3): queue is down"},
-                      PrinterCase{"ReadsNothing", "true",
-                                  "Printer fault: printer (true) read 0 of the report's 8744 bytes"},
-                      PrinterCase{"ReadsPartOfTheReport", "head -c 100",
-                                  "Printer fault: printer (head) read 100 of the report's 8744 bytes"},
-                      PrinterCase{"IsKilled", "#!/bin/sh\nkill -9 $$\n",
-                                  "Printer fault: printer (./spool.sh) failed (signal 9)"},
-                      PrinterCase{"IsMissing", "no-such-spooler -d office",
-                                  "Printer not available (no such command): no-such-spooler"}),
+    ::testing::Values(
+        PrinterCase{"RefusesTheJob", "#!/bin/sh\ncat >/dev/null\necho queue is down >&2\nexit 3\n",
+                    "Printer fault: printer (./spool.sh) failed (exit status 3): queue is down"},
+        PrinterCase{"ReadsNothing", "true",
+                    "Printer fault: printer (true) read 0 of the report's 8744 bytes"},
+        PrinterCase{"ReadsPartOfTheReport", "head -c 100",
+                    "Printer fault: printer (head) read 100 of the report's 8744 bytes"},
+        PrinterCase{"IsKilled", "#!/bin/sh\nkill -9 $$\n",
+                    "Printer fault: printer (./spool.sh) failed (signal 9)"},
+        PrinterCase{"IsMissing", "no-such-spooler -d office",
+                    "Printer not available (no such command): no-such-spooler"}),
     [](const auto& paramInfo) { return paramInfo.param.name; });
 
 TEST(FailedPrintJob, SaysSoWhenTheReportCannotBeKeptEither) {
@@ -205,8 +223,10 @@ TEST(FailedPrintJob, SaysSoWhenTheReportCannotBeKeptEither) {
     fs::create_symlink("/dev/null", place.folder / "tiny.PRN");
     CommandResult run = place.run("BOXTALLY_PRINTER=false", "tiny --printer");
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, "boxtally: Printer fault: printer (false) failed (exit status 1); the report could not "
-                       "be kept: tiny.PRN is not a regular file\n");
+    EXPECT_EQ(
+        run.err,
+        "boxtally: Printer fault: printer (false) failed (exit status 1); the report could not "
+        "be kept: tiny.PRN is not a regular file\n");
 
     // A season in a folder the user may only read: the report cannot be kept beside it.
     ScratchFolder data;
@@ -216,20 +236,24 @@ TEST(FailedPrintJob, SaysSoWhenTheReportCannotBeKeptEither) {
     for (const char* name : {"tiny.sts", "tiny.stb", "tiny.stp"})
         fs::permissions(data / name, fs::perms::others_read, fs::perm_options::add);
     fs::permissions(place.temporary.path(), fs::perms::all);
-    fs::permissions(data.path(), fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read |
-                                     fs::perms::others_exec | fs::perms::group_read | fs::perms::group_exec);
-    CommandResult readOnly =
-        place.run("BOXTALLY_PRINTER=false " + *prefix, quoted((data.path() / "tiny").string()) + " --printer");
+    fs::permissions(data.path(), fs::perms::owner_read | fs::perms::owner_exec |
+                                     fs::perms::others_read | fs::perms::others_exec |
+                                     fs::perms::group_read | fs::perms::group_exec);
+    CommandResult readOnly = place.run("BOXTALLY_PRINTER=false " + *prefix,
+                                       quoted((data.path() / "tiny").string()) + " --printer");
     EXPECT_EQ(readOnly.status, 1);
-    EXPECT_EQ(readOnly.err, "boxtally: Printer fault: printer (false) failed (exit status 1); the report could "
-                            "not be kept: Permission denied: " + data.path().string() + "\n");
+    EXPECT_EQ(readOnly.err,
+              "boxtally: Printer fault: printer (false) failed (exit status 1); the report could "
+              "not be kept: Permission denied: " +
+                  data.path().string() + "\n");
     EXPECT_EQ(data.listing(), "tiny.stb tiny.stp tiny.sts");
 }
 
 TEST(PrintJob, TheSpoolerStartsWithTheSignalsOfANewProcess) {
     // The program ignores SIGPIPE for itself; the spooler must not inherit that.
     Workplace place;
-    writeFile(place.folder / "spool.sh", "#!/bin/sh\ngrep SigIgn /proc/$$/status > ignored.txt\ncat >/dev/null\n");
+    writeFile(place.folder / "spool.sh",
+              "#!/bin/sh\ngrep SigIgn /proc/$$/status > ignored.txt\ncat >/dev/null\n");
     fs::permissions(place.folder / "spool.sh", fs::perms::owner_all);
     CommandResult run = place.run("BOXTALLY_PRINTER=./spool.sh", "tiny --printer");
     ASSERT_EQ(run.status, 0) << run.err;

@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <climits>
-#include <cstdio>
 #include <cmath>
+#include <cstdio>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -53,9 +53,8 @@ void expectSameLine(const std::string& actual, const std::string& expected) {
     ASSERT_EQ(actual.size(), expected.size()) << "actual:   [" << actual << "]\n"
                                               << "expected: [" << expected << "]";
     for (std::size_t i = 0; i < expected.size(); ++i) {
-        EXPECT_EQ(actual[i], expected[i])
-            << "column " << i + 1 << "\nactual:   [" << actual << "]\nexpected: [" << expected
-            << "]";
+        EXPECT_EQ(actual[i], expected[i]) << "column " << i + 1 << "\nactual:   [" << actual
+                                          << "]\nexpected: [" << expected << "]";
     }
 }
 
@@ -128,7 +127,7 @@ const NumberCase numberCases[] = {
     {9.9996f, "#.###", "%10.000"},  // rounding itself makes the number wider
     {99999LL, "####", "%99999"},
     {-9999LL, "####", "%-9999"},
-    {123456LL, "##", "%123456"},      // four positions missing: still whole
+    {123456LL, "##", "%123456"},  // four positions missing: still whole
     {-32767LL, "##.###", "%-32767.000"},
     {1000.0f, "###.#", "%1000.0"},
     {-1000.25f, "###.#", "%-1000.3"},
@@ -180,14 +179,17 @@ TEST_P(ReportTemplateNumber, DirectCallWritesTheSame) {
     } else {
         formatRealField(std::get<float>(c.value), n, d, hasPoint, out);
     }
-    EXPECT_EQ(out, "prefix|" + spaces(c.written)) << describe(c.value) << " in \"" << c.field
-                                                  << "\"";
+    EXPECT_EQ(out, "prefix|" + spaces(c.written))
+        << describe(c.value) << " in \"" << c.field << "\"";
 }
 
 // Shown in test names and failures as the field and the expected text.
-void PrintTo(const NumberCase& c, std::ostream* out) { *out << '"' << c.field << "\" -> \"" << c.written << '"'; }
+void PrintTo(const NumberCase& c, std::ostream* out) {
+    *out << '"' << c.field << "\" -> \"" << c.written << '"';
+}
 
-INSTANTIATE_TEST_SUITE_P(ReportTemplateTable, ReportTemplateNumber, ::testing::ValuesIn(numberCases),
+INSTANTIATE_TEST_SUITE_P(ReportTemplateTable, ReportTemplateNumber,
+                         ::testing::ValuesIn(numberCases),
                          [](const ::testing::TestParamInfo<NumberCase>& paramInfo) {
                              return "case" + std::to_string(paramInfo.index);
                          });
@@ -197,14 +199,16 @@ TEST(ReportTemplateDecimal, WritesWhatTheFieldWritesWithoutPaddingAndWithALeadin
         const auto* real = std::get_if<float>(&c.value);
         const std::size_t point = c.field.find('.');
         const std::string written = spaces(c.written);
-        if (real == nullptr || point == std::string_view::npos || written.find('%') != std::string::npos)
+        if (real == nullptr || point == std::string_view::npos ||
+            written.find('%') != std::string::npos)
             continue;
         std::string expected = written.substr(written.find_first_not_of(' '));
         const std::size_t bare = expected.find('.');
         if (bare == 0 || (bare == 1 && expected[0] == '-')) expected.insert(bare, "0");
         if (expected.back() == '.') expected.pop_back();
         const int decimals = static_cast<int>(c.field.size() - point - 1);
-        EXPECT_EQ(formatDecimal(static_cast<double>(*real), decimals), expected) << describe(c.value);
+        EXPECT_EQ(formatDecimal(static_cast<double>(*real), decimals), expected)
+            << describe(c.value);
     }
     struct Case {
         double value;
@@ -213,12 +217,8 @@ TEST(ReportTemplateDecimal, WritesWhatTheFieldWritesWithoutPaddingAndWithALeadin
     };
     const Case cases[] = {
         {2.675, 2, "2.68"},  // 2.67499999999999982... is 2.675000000000000 at 16 digits
-        {9.9996, 3, "10.000"},
-        {0.00001, 3, "0.000"},
-        {-0.0002, 3, "-0.000"},
-        {12345.0, 0, "12345"},
-        {4.5, 0, "5"},
-        {1.0 / 3.0 + 0.5, 3, "0.833"},
+        {9.9996, 3, "10.000"}, {0.00001, 3, "0.000"}, {-0.0002, 3, "-0.000"},
+        {12345.0, 0, "12345"}, {4.5, 0, "5"},         {1.0 / 3.0 + 0.5, 3, "0.833"},
     };
     for (const Case& c : cases) EXPECT_EQ(formatDecimal(c.value, c.decimals), c.written) << c.value;
 }
@@ -247,34 +247,34 @@ TEST(ReportTemplateNumberFit, LineKeepsTheTemplateWidthUnlessANumberOverflows) {
 // Whole lines of the report's templates.
 
 TEST(ReportTemplateLine, StandingsLine) {
-    std::string line = formatLine("\\          \\ #### ####  .### #### ####  ####",
-                                  {std::string_view("Oakmont"), 90LL, 72LL, 90.0f / 162.0f,
-                                   701LL, 650LL, 12LL});
+    std::string line =
+        formatLine("\\          \\ #### ####  .### #### ####  ####",
+                   {std::string_view("Oakmont"), 90LL, 72LL, 90.0f / 162.0f, 701LL, 650LL, 12LL});
     expectSameLine(line, spaces("Oakmont·····|·|··90|·|··72|··|.556|·|·701|·|·650|··|··12"));
 }
 
 TEST(ReportTemplateLine, StandingsLineAboveOne) {
-    std::string line = formatLine("\\          \\ #### #### #.### #### ####  ####",
-                                  {std::string_view("Unbeaten Cty"), 10LL, 0LL, 1.0f, 80LL,
-                                   20LL, 0LL});
+    std::string line =
+        formatLine("\\          \\ #### #### #.### #### ####  ####",
+                   {std::string_view("Unbeaten Cty"), 10LL, 0LL, 1.0f, 80LL, 20LL, 0LL});
     expectSameLine(line, spaces("Unbeaten·Cty|·|··10|·|···0|·|1.000|·|··80|·|··20|··|···0"));
 }
 
 TEST(ReportTemplateLine, BattingLineWithSixteenByteName) {
-    std::string line = formatLine(
-        "\\              \\ #### #### #### ### ### ### ### ### ### ### ### ###  .###",
-        {std::string_view("Ramirez-Gonzalez"), 162LL, 612LL, 101LL, 186LL, 38LL, 3LL, 45LL,
-         120LL, 80LL, 95LL, 21LL, 9LL, 186.0f / 612.0f});
+    std::string line =
+        formatLine("\\              \\ #### #### #### ### ### ### ### ### ### ### ### ###  .###",
+                   {std::string_view("Ramirez-Gonzalez"), 162LL, 612LL, 101LL, 186LL, 38LL, 3LL,
+                    45LL, 120LL, 80LL, 95LL, 21LL, 9LL, 186.0f / 612.0f});
     expectSameLine(line, spaces("Ramirez-Gonzalez|·|·162|·|·612|·|·101|·|186|·|·38|·|··3|·|·45"
                                 "|·|120|·|·80|·|·95|·|·21|·|··9|··|.304"));
     EXPECT_EQ(line.size(), 73u);
 }
 
 TEST(ReportTemplateLine, PitchingLine) {
-    std::string line = formatLine(
-        "\\              \\ ## ## ## ###.# #### #### #### #### #### ##.###",
-        {std::string_view("Smith, Al"), 33LL, 18LL, 9LL, 215.0f + 2.0f / 3.0f, 198LL, 80LL,
-         72LL, 61LL, 190LL, 72.0f / (215.0f + 2.0f / 3.0f) * 9.0f});
+    std::string line =
+        formatLine("\\              \\ ## ## ## ###.# #### #### #### #### #### ##.###",
+                   {std::string_view("Smith, Al"), 33LL, 18LL, 9LL, 215.0f + 2.0f / 3.0f, 198LL,
+                    80LL, 72LL, 61LL, 190LL, 72.0f / (215.0f + 2.0f / 3.0f) * 9.0f});
     expectSameLine(line, spaces("Smith,·Al·······|·|33|·|18|·|·9|·|215.7|·|·198|·|··80|·|··72"
                                 "|·|··61|·|·190|·|·3.005"));
     EXPECT_EQ(line.size(), 63u);
@@ -319,9 +319,9 @@ TEST(ReportTemplateLine, LeaderRowsOfTheOtherTemplates) {
 }
 
 TEST(ReportTemplateLine, OverflowGrowsTheLine) {
-    std::string line = formatLine("\\          \\ #### ####  .### #### ####  ####",
-                                  {std::string_view("Damaged"), 32767LL, -5LL, 1.0f, 0LL,
-                                   -32767LL, 1LL});
+    std::string line =
+        formatLine("\\          \\ #### ####  .### #### ####  ####",
+                   {std::string_view("Damaged"), 32767LL, -5LL, 1.0f, 0LL, -32767LL, 1LL});
     expectSameLine(line, spaces("Damaged·····|·|%32767|·|··-5|··|%1.000|·|···0|·|%-32767|··|···1"));
 }
 
@@ -357,7 +357,7 @@ TEST(ReportTemplateLiterals, CopiedAroundAndAfterTheFields) {
     EXPECT_EQ(formatLine("no fields", {}), "no fields");
     EXPECT_EQ(formatLine("", {}), "");
     EXPECT_EQ(formatLine("a\\b ####", {3LL}), "a\\b    3");  // a lone backslash is literal
-    EXPECT_EQ(formatLine("end. ##", {3LL}), "end.  3");    // a point without "#" is literal
+    EXPECT_EQ(formatLine("end. ##", {3LL}), "end.  3");      // a point without "#" is literal
 }
 
 TEST(ReportTemplateLiterals, AppendsToWhatIsThere) {

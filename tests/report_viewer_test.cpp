@@ -13,8 +13,12 @@ using namespace boxtally::testing;
 
 namespace {
 
-std::string blanks(std::size_t count) { return std::string(count, ' '); }
-std::string entryText(const std::string& text) { return text + blanks(80 - text.size()); }
+std::string blanks(std::size_t count) {
+    return std::string(count, ' ');
+}
+std::string entryText(const std::string& text) {
+    return text + blanks(80 - text.size());
+}
 
 std::string numberedLines(int count, const std::string& lineEnd = "\r\n") {
     std::string text;
@@ -27,8 +31,8 @@ ReportLineTable tableOf(const ScratchFolder& folder, const std::string& contents
     return ReportLineTable::load((folder / "view.PRN").string());
 }
 
-const std::string keyBar = std::string("Page Down = Next     Page Up = Back     ") + char(25) + ' ' + char(24) +
-                           "     Esc = Exit";
+const std::string keyBar = std::string("Page Down = Next     Page Up = Back     ") + char(25) +
+                           ' ' + char(24) + "     Esc = Exit";
 
 struct Viewing {
     ScratchFolder folder;
@@ -146,7 +150,8 @@ TEST(ReportViewer, TheFirstPageAndTheKeyBar) {
         EXPECT_EQ(screen.cell(row, 80).attribute, 0x07);
     }
     EXPECT_EQ(screen.rowText(25), entryText(keyBar));
-    for (int column = 1; column <= 80; ++column) EXPECT_EQ(screen.cell(25, column).attribute, 0x70) << column;
+    for (int column = 1; column <= 80; ++column)
+        EXPECT_EQ(screen.cell(25, column).attribute, 0x70) << column;
     EXPECT_EQ(screen.foreground(), 7);
     EXPECT_EQ(screen.background(), 0);
     EXPECT_FALSE(screen.cursorVisible());
@@ -154,9 +159,10 @@ TEST(ReportViewer, TheFirstPageAndTheKeyBar) {
 
 TEST(ReportViewer, PagingAtBothEndsWith50Entries) {
     Viewing viewing(numberedLines(49));  // 49 lines and the end marker: 50 entries
-    viewing.view({keys::pageDown, keys::pageDown, keys::pageDown, keys::pageUp, keys::pageUp, keys::pageUp,
-                  keys::esc});
-    std::vector<std::string> expected = {"line 1", "line 25", "line 49", "line 49", "line 25", "line 1", "line 1"};
+    viewing.view({keys::pageDown, keys::pageDown, keys::pageDown, keys::pageUp, keys::pageUp,
+                  keys::pageUp, keys::esc});
+    std::vector<std::string> expected = {"line 1",  "line 25", "line 49", "line 49",
+                                         "line 25", "line 1",  "line 1"};
     EXPECT_EQ(viewing.firstRows, expected);
     // Page Down from entry 49 beeps, as does Page Up from the first page.
     std::vector<long> bells = {0, 0, 0, 1, 1, 1, 2};
@@ -190,8 +196,10 @@ TEST(ReportViewer, PageUpFromAbove24GoesBack24) {
 
 TEST(ReportViewer, OneLineFileBeepsAtEveryEdge) {
     Viewing viewing("only\r\n");
-    viewing.view({keys::pageDown, keys::pageUp, keys::up, keys::down, keys::down, keys::up, keys::esc});
-    std::vector<std::string> expected = {"only", "only", "only", "only", "<End of File>", "<End of File>", "only"};
+    viewing.view(
+        {keys::pageDown, keys::pageUp, keys::up, keys::down, keys::down, keys::up, keys::esc});
+    std::vector<std::string> expected = {"only",          "only",          "only", "only",
+                                         "<End of File>", "<End of File>", "only"};
     EXPECT_EQ(viewing.firstRows, expected);
     std::vector<long> bells = {0, 1, 2, 3, 3, 4, 4};
     EXPECT_EQ(viewing.bellsAtWaits, bells);
@@ -222,7 +230,8 @@ TEST(ReportViewer, AFormFeedLineShowsAsNewPage) {
 }
 
 TEST(ReportViewer, BytesShowAsTheirGlyphsAndControlsDoNotAct) {
-    std::string line = {'a', '\a', '\t', 'b', '\x1b', static_cast<char>(0xC9), static_cast<char>(0x82), '\v', 'c'};
+    std::string line = {
+        'a', '\a', '\t', 'b', '\x1b', static_cast<char>(0xC9), static_cast<char>(0x82), '\v', 'c'};
     Viewing viewing(line + "\r\n");
     viewing.view({keys::esc});
     EXPECT_EQ(viewing.screen.rowText(1), entryText(line));

@@ -20,9 +20,13 @@ using namespace boxtally::sample;
 using namespace boxtally::testing;
 namespace fs = std::filesystem;
 
-int le16(const std::uint8_t* at) { return static_cast<std::int16_t>(at[0] | (at[1] << 8)); }
+int le16(const std::uint8_t* at) {
+    return static_cast<std::int16_t>(at[0] | (at[1] << 8));
+}
 
-std::string text(const std::uint8_t* at, std::size_t width) { return std::string(at, at + width); }
+std::string text(const std::uint8_t* at, std::size_t width) {
+    return std::string(at, at + width);
+}
 
 std::string lowered(std::string s) {
     for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -52,8 +56,10 @@ struct RecordChecker {
     }
 
     void game(const std::uint8_t* r) {
-        if (le16(r + 2) != 0 || le16(r + 22) != 0 || le16(r + 42) != 0 || le16(r + 88) != 0) fail("game zero word");
-        if (!printablePadded(text(r + 4, 12)) || !printablePadded(text(r + 24, 12))) fail("game team name");
+        if (le16(r + 2) != 0 || le16(r + 22) != 0 || le16(r + 42) != 0 || le16(r + 88) != 0)
+            fail("game zero word");
+        if (!printablePadded(text(r + 4, 12)) || !printablePadded(text(r + 24, 12)))
+            fail("game team name");
         if (text(r + 4, 12) == text(r + 24, 12)) fail("team plays itself");
         if (text(r + 44, 42) != std::string(42, ' ')) fail("game texts");
         for (int off : {16, 18, 20, 36, 38, 40}) {
@@ -63,7 +69,8 @@ struct RecordChecker {
 
     void batter(const std::uint8_t* r) {
         if (le16(r) != 0 || le16(r + 2) != 0) fail("batter lead words");
-        if (!printablePadded(text(r + 4, 12)) || !printablePadded(text(r + 16, 16))) fail("batter names");
+        if (!printablePadded(text(r + 4, 12)) || !printablePadded(text(r + 16, 16)))
+            fail("batter names");
         std::array<int, 12> v{};
         for (std::size_t i = 0; i < v.size(); ++i) {
             v[i] = le16(r + 32 + 2 * i);
@@ -77,7 +84,8 @@ struct RecordChecker {
 
     void pitcher(const std::uint8_t* r) {
         if (le16(r) != 0 || le16(r + 2) != 0) fail("pitcher lead words");
-        if (!printablePadded(text(r + 4, 12)) || !printablePadded(text(r + 16, 16))) fail("pitcher names");
+        if (!printablePadded(text(r + 4, 12)) || !printablePadded(text(r + 16, 16)))
+            fail("pitcher names");
         for (int off = 32; off < 46; off += 2) {
             if (le16(r + off) < 0) fail("negative pitching count");
         }
@@ -85,15 +93,18 @@ struct RecordChecker {
         if (thirds < 0 || thirds > 2) fail("thirds outside 0..2");
         if (le16(r + 38) > le16(r + 36)) fail("earned runs above runs");
         char decision = static_cast<char>(r[46]);
-        if (decision != 'W' && decision != 'L' && decision != 'S' && decision != ' ') fail("decision byte");
+        if (decision != 'W' && decision != 'L' && decision != 'S' && decision != ' ')
+            fail("decision byte");
     }
 };
 
 std::string checkSeason(const SeasonBytes& s) {
     RecordChecker c;
     for (std::size_t i = 0; i < s.games.size(); i += gameRecordLength) c.game(s.games.data() + i);
-    for (std::size_t i = 0; i < s.batting.size(); i += batterRecordLength) c.batter(s.batting.data() + i);
-    for (std::size_t i = 0; i < s.pitching.size(); i += pitcherRecordLength) c.pitcher(s.pitching.data() + i);
+    for (std::size_t i = 0; i < s.batting.size(); i += batterRecordLength)
+        c.batter(s.batting.data() + i);
+    for (std::size_t i = 0; i < s.pitching.size(); i += pitcherRecordLength)
+        c.pitcher(s.pitching.data() + i);
     return c.failures;
 }
 
@@ -122,7 +133,8 @@ TEST(SampleSeason, RecordCountsExactlyAsAsked) {
         int teams;
         std::int64_t games, batting, pitching;
     };
-    for (Case k : {Case{2, 0, 0, 0}, Case{2, 1, 1, 1}, Case{3, 7, 5, 2}, Case{27, 1001, 333, 77}, Case{100, 50, 2000, 999}}) {
+    for (Case k : {Case{2, 0, 0, 0}, Case{2, 1, 1, 1}, Case{3, 7, 5, 2}, Case{27, 1001, 333, 77},
+                   Case{100, 50, 2000, 999}}) {
         SeasonOptions o;
         o.teams = k.teams;
         o.games = k.games;
@@ -206,8 +218,10 @@ TEST(SampleSeason, DefaultSeasonIsPlausible) {
     }
     // Team + player, ignoring case: no name twice in a team, batter or pitcher.
     std::set<std::string> namesPerTeam;
-    for (const auto& [key, v] : batters) EXPECT_TRUE(namesPerTeam.insert(lowered(key)).second) << key;
-    for (const std::string& key : pitcherKeys) EXPECT_TRUE(namesPerTeam.insert(lowered(key)).second) << key;
+    for (const auto& [key, v] : batters)
+        EXPECT_TRUE(namesPerTeam.insert(lowered(key)).second) << key;
+    for (const std::string& key : pitcherKeys)
+        EXPECT_TRUE(namesPerTeam.insert(lowered(key)).second) << key;
 }
 
 TEST(SampleSeason, ThirtyTeamsPlay162Games) {
@@ -298,10 +312,10 @@ TEST(SampleSeason, LargestLeagueHasDistinctTeamNames) {
 
 TEST(SampleSeasonCommand, WritesMoreThan32767Records) {
     ScratchFolder folder;
-    CommandResult run = runCommand(
-        sampleCommand("SEASON --seed 5 --teams 30 --games 40000 --batting-records 40000"
-                      " --pitching-records 32768"),
-        folder.path());
+    CommandResult run =
+        runCommand(sampleCommand("SEASON --seed 5 --teams 30 --games 40000 --batting-records 40000"
+                                 " --pitching-records 32768"),
+                   folder.path());
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(folder.listing(), "SEASON.stb SEASON.stp SEASON.sts");
 
@@ -331,12 +345,14 @@ TEST(SampleSeasonCommand, AnswersAndUsageErrors) {
     };
     const Case cases[] = {
         {"--version", 0, "boxtally-sample 2.0\n", ""},
-        {"", 2, "", "boxtally-sample: OUTBASE is missing: the path and base name of the files to write\n"},
+        {"", 2, "",
+         "boxtally-sample: OUTBASE is missing: the path and base name of the files to write\n"},
         {"X Y", 2, "", "boxtally-sample: one OUTBASE only; 'Y' is one too many\n"},
         {"X/", 2, "", "boxtally-sample: OUTBASE ends in '/': give the files a base name\n"},
         {"X --colour red", 2, "", "boxtally-sample: unknown option '--colour'\n"},
         {"X --seed", 2, "", "boxtally-sample: --seed needs a value\n"},
-        {"X --teams 1", 2, "", "boxtally-sample: --teams takes a whole number from 2 to 32767, not '1'\n"},
+        {"X --teams 1", 2, "",
+         "boxtally-sample: --teams takes a whole number from 2 to 32767, not '1'\n"},
         {"X --teams=32768", 2, "",
          "boxtally-sample: --teams takes a whole number from 2 to 32767, not '32768'\n"},
         {"X --games -1", 2, "",
@@ -344,9 +360,11 @@ TEST(SampleSeasonCommand, AnswersAndUsageErrors) {
         {"X --games 0x10", 2, "",
          "boxtally-sample: --games takes a whole number from 0 to 2147483647, not '0x10'\n"},
         {"X --batting-records ' 5'", 2, "",
-         "boxtally-sample: --batting-records takes a whole number from 0 to 2147483647, not ' 5'\n"},
+         "boxtally-sample: --batting-records takes a whole number from 0 to 2147483647, not ' "
+         "5'\n"},
         {"X --pitching-records 2147483648", 2, "",
-         "boxtally-sample: --pitching-records takes a whole number from 0 to 2147483647, not '2147483648'\n"},
+         "boxtally-sample: --pitching-records takes a whole number from 0 to 2147483647, not "
+         "'2147483648'\n"},
         {"X --seed 18446744073709551616", 2, "",
          "boxtally-sample: --seed takes a whole number from 0 to 18446744073709551615, not "
          "'18446744073709551616'\n"},
@@ -377,7 +395,8 @@ TEST(SampleSeasonCommand, AnswersAndUsageErrors) {
 // --force replaces the season and removes the other spellings. Names that only
 // look alike are not the season's.
 TEST(SampleSeasonCommand, ExistingSeasonIsReplacedOnlyWithForce) {
-    const std::string options = " --seed 3 --teams 8 --games 300 --batting-records 900 --pitching-records 700";
+    const std::string options =
+        " --seed 3 --teams 8 --games 300 --batting-records 900 --pitching-records 700";
     const SeasonBytes expected = generateSeasonBytes(smallSeason(3));
     struct Case {
         std::vector<std::string> existing;
@@ -400,9 +419,11 @@ TEST(SampleSeasonCommand, ExistingSeasonIsReplacedOnlyWithForce) {
         CommandResult refused = runCommand(sampleCommand("X" + options), folder.path());
         if (!c.named.empty()) {
             EXPECT_EQ(refused.status, 1);
-            EXPECT_EQ(refused.err, "boxtally-sample: File exists (--force replaces it): " + c.named + "\n");
+            EXPECT_EQ(refused.err,
+                      "boxtally-sample: File exists (--force replaces it): " + c.named + "\n");
             EXPECT_EQ(folder.listing(), before);
-            for (const std::string& name : c.existing) EXPECT_EQ(readFile(folder / name), "earlier " + name);
+            for (const std::string& name : c.existing)
+                EXPECT_EQ(readFile(folder / name), "earlier " + name);
         } else {
             EXPECT_EQ(refused.status, 0) << refused.err;
         }

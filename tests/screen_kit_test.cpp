@@ -10,12 +10,14 @@ using namespace boxtally;
 
 namespace {
 
-constexpr std::uint8_t boxAttribute = 0x3E;          // yellow on cyan
-constexpr std::uint8_t colourShadow = 0x08;          // dark grey on black
-constexpr std::uint8_t monochromeShadow = 0x70;      // black on light grey
-constexpr std::uint8_t normalAttribute = 0x1F;       // bright white on blue
+constexpr std::uint8_t boxAttribute = 0x3E;      // yellow on cyan
+constexpr std::uint8_t colourShadow = 0x08;      // dark grey on black
+constexpr std::uint8_t monochromeShadow = 0x70;  // black on light grey
+constexpr std::uint8_t normalAttribute = 0x1F;   // bright white on blue
 
-std::uint8_t code(int value) { return static_cast<std::uint8_t>(value); }
+std::uint8_t code(int value) {
+    return static_cast<std::uint8_t>(value);
+}
 
 TextScreen titleScreenBox(char displayMode) {
     TextScreen screen;
@@ -33,7 +35,8 @@ TEST(ScreenKit, DetectsColourFromTheTerminal) {
         bool noColor;
         int expected;
     };
-    for (Case c : {Case{256, false, -1}, Case{8, false, -1}, Case{16, true, 0}, Case{0, false, 0}, Case{2, false, 0}}) {
+    for (Case c : {Case{256, false, -1}, Case{8, false, -1}, Case{16, true, 0}, Case{0, false, 0},
+                   Case{2, false, 0}}) {
         int colorDisplay = 99;
         detectColorDisplay(colorDisplay, DisplayCapabilities{c.colors, c.noColor});
         EXPECT_EQ(colorDisplay, c.expected) << c.colors << " colours, NO_COLOR " << c.noColor;
@@ -71,7 +74,8 @@ TEST(ScreenKit, TheTitleBoxHasItsCornersBordersAndTitle) {
 
 TEST(ScreenKit, TheShadowLiesOneRowBelowAndTwoColumnsRight) {
     TextScreen screen = titleScreenBox('C');
-    for (int column = 17; column <= 67; ++column) EXPECT_EQ(screen.cell(9, column).attribute, colourShadow) << column;
+    for (int column = 17; column <= 67; ++column)
+        EXPECT_EQ(screen.cell(9, column).attribute, colourShadow) << column;
     for (int row = 3; row <= 8; ++row) {
         EXPECT_EQ(screen.cell(row, 66).attribute, colourShadow) << row;
         EXPECT_EQ(screen.cell(row, 67).attribute, colourShadow) << row;
@@ -125,7 +129,8 @@ TEST(ScreenKit, TheFooterIsSetIntoTheBottomBorder) {
     EXPECT_EQ(screen.cell(6, 19).character, code(181));
     EXPECT_EQ(screen.text(6, 20, 22), "Esc");
     EXPECT_EQ(screen.cell(6, 23).character, code(198));
-    for (int column = 11; column <= 29; ++column) EXPECT_EQ(screen.cell(3, column).character, code(205));
+    for (int column = 11; column <= 29; ++column)
+        EXPECT_EQ(screen.cell(3, column).character, code(205));
 }
 
 TEST(ScreenKit, NoShadowTouchesNothingOutsideTheBox) {
@@ -136,11 +141,13 @@ TEST(ScreenKit, NoShadowTouchesNothingOutsideTheBox) {
         for (int column = 1; column <= 80; ++column) {
             bool inside = row >= 3 && row <= 6 && column >= 10 && column <= 30;
             if (!inside) {
-                EXPECT_EQ(screen.cell(row, column), before.cell(row, column)) << row << "," << column;
+                EXPECT_EQ(screen.cell(row, column), before.cell(row, column))
+                    << row << "," << column;
             }
         }
     }
-    for (int column = 11; column <= 29; ++column) EXPECT_EQ(screen.cell(3, column).character, code(205));
+    for (int column = 11; column <= 29; ++column)
+        EXPECT_EQ(screen.cell(3, column).character, code(205));
 }
 
 TEST(ScreenKit, FlushDropsTheKeysTypedAhead) {
@@ -165,9 +172,9 @@ Answer answerWith(std::initializer_list<int> keyCodes) {
     ScriptedKeyboard keyboard;
     keyboard.typeKeysLater(keyCodes);
     keyboard.onWait([&] {
-        result.cursorShownOnDefault = screen.cursorVisible() && screen.cursorRow() == 16 &&
-                                      screen.cursorColumn() == 35 && screen.cell(16, 35).character == 'Y' &&
-                                      screen.cell(16, 35).attribute == 0x70;
+        result.cursorShownOnDefault =
+            screen.cursorVisible() && screen.cursorRow() == 16 && screen.cursorColumn() == 35 &&
+            screen.cell(16, 35).character == 'Y' && screen.cell(16, 35).attribute == 0x70;
     });
     screen.setColors(15, 1);
     screen.clear();
@@ -200,7 +207,8 @@ TEST(ScreenKit, AskYesNoTakesNAndShowsIt) {
 }
 
 TEST(ScreenKit, AskYesNoTurnsEveryOtherKeyIntoTheDefault) {
-    for (int key : {int{'y'}, int{'Y'}, keys::enter, keys::esc, int{' '}, int{'x'}, keys::down, keys::left, keys::f1, keys::pageDown}) {
+    for (int key : {int{'y'}, int{'Y'}, keys::enter, keys::esc, int{' '}, int{'x'}, keys::down,
+                    keys::left, keys::f1, keys::pageDown}) {
         Answer answer = answerWith({key});
         EXPECT_EQ(answer.answer, "Y") << key;
         EXPECT_EQ(answer.screen.cell(16, 35).character, 'Y');
@@ -220,8 +228,8 @@ TEST(ScreenKit, AskYesNoWithDefaultNKeepsN) {
 TEST(ScreenKit, KeysTypedWhileTheQuestionWasWrittenDoNotAnswerItAfterAFlush) {
     TextScreen screen;
     ScriptedKeyboard keyboard;
-    keyboard.type("n");        // typed ahead
-    keyboard.typeLater("y");   // typed at the prompt
+    keyboard.type("n");       // typed ahead
+    keyboard.typeLater("y");  // typed at the prompt
     screen.write("Question? ");
     flushKeyboard(keyboard);
     EXPECT_EQ(askYesNo(screen, keyboard, 0, 7, 15, 1, "Y"), "Y");

@@ -21,7 +21,9 @@ struct ModeCase {
     SectionContent battingContent, pitchingContent;
 };
 
-void PrintTo(const ModeCase& c, std::ostream* out) { *out << c.batting << "-" << c.pitching; }
+void PrintTo(const ModeCase& c, std::ostream* out) {
+    *out << c.batting << "-" << c.pitching;
+}
 
 class SeasonSummaryModes : public ::testing::TestWithParam<ModeCase> {};
 

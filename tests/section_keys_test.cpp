@@ -45,7 +45,8 @@ std::string reportWithKeys(std::deque<int> keys, std::size_t* keysLeft = nullptr
     ReportChannel report(ReportDestination::file("tiny.PRN"));
     SilentStatusDisplay display;
     TypedAhead keyboard(std::move(keys));
-    SectionContext context{"tiny", report, display, keyboard, 1 << 20, runStandingsSection("tiny", report), "."};
+    SectionContext context{
+        "tiny", report, display, keyboard, 1 << 20, runStandingsSection("tiny", report), "."};
     runBattingSection(context, true);
     runPitchingSection(context, true);
     report.finish();
@@ -62,8 +63,10 @@ TEST(SectionKeys, EscEndsEachSummationAfterThePlayerInHand) {
     EXPECT_NE(report.find("Ace, Arnie        2  0  1  21.0"), std::string::npos);
     EXPECT_EQ(report.find("Closer, Carl"), std::string::npos);
     // The leader tables, the closing line and the clean-up still follow.
-    EXPECT_NE(report.find("Stolen Bases =====================\r\nComets      Abbot, Ray           3\r\n\r\n"),
-              std::string::npos);
+    EXPECT_NE(
+        report.find(
+            "Stolen Bases =====================\r\nComets      Abbot, Ray           3\r\n\r\n"),
+        std::string::npos);
     EXPECT_NE(report.find("End of Report"), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists("stbndx.tmp"));
 }
@@ -75,7 +78,8 @@ TEST(SectionKeys, OtherKeysAreTakenOnePerPlayerAndIgnored) {
     // behind them stops the pitching section after its first pitcher.
     std::string typed = reportWithKeys({'a', 'b', 'c', 'd', 'e', 'f', keys::esc, 'z'}, &left);
     EXPECT_EQ(left, 1u);
-    EXPECT_EQ(typed.substr(0, typed.find("Individual Pitching")), plain.substr(0, plain.find("Individual Pitching")));
+    EXPECT_EQ(typed.substr(0, typed.find("Individual Pitching")),
+              plain.substr(0, plain.find("Individual Pitching")));
     EXPECT_EQ(typed.find("Closer, Carl"), std::string::npos);
 }
 

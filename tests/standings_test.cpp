@@ -12,7 +12,8 @@ using namespace boxtally::testing;
 
 namespace {
 
-std::string gameRecord(const std::string& first, int firstRuns, const std::string& second, int secondRuns) {
+std::string gameRecord(const std::string& first, int firstRuns, const std::string& second,
+                       int secondRuns) {
     std::string record(90, '\0');
     auto put16 = [&](std::size_t at, int value) {
         record[at] = static_cast<char>(value & 0xFF);
@@ -43,14 +44,13 @@ std::string standingsOf(const std::string& games, LeaderThresholds* thresholds =
 
 TEST(Standings, TiesGoToTheFirstTeamAndEqualPercentagesKeepTheirOrder) {
     std::string games = gameRecord("Zebras", 3, "Ants", 3)  // a tie: Zebras win
-                        + gameRecord("Ants", 5, "Moles", 1) + gameRecord("Moles", 2, "Zebras", 4)
-                        + gameRecord("Moles", 9, "Ants", 0);
+                        + gameRecord("Ants", 5, "Moles", 1) + gameRecord("Moles", 2, "Zebras", 4) +
+                        gameRecord("Moles", 9, "Ants", 0);
     // Zebras 2-0, Ants 1-2, Moles 1-2: Ants were met before Moles.
-    EXPECT_EQ(standingsOf(games),
-              "Team            W    L   Pct Runs Hits Errors\r\n"
-              "Zebras          2    0 1.000    7   14     1\r\n"
-              "Ants            1    2  .333    8   16     1\r\n"
-              "Moles           1    2  .333   12   24     2\r\n");
+    EXPECT_EQ(standingsOf(games), "Team            W    L   Pct Runs Hits Errors\r\n"
+                                  "Zebras          2    0 1.000    7   14     1\r\n"
+                                  "Ants            1    2  .333    8   16     1\r\n"
+                                  "Moles           1    2  .333   12   24     2\r\n");
 }
 
 TEST(Standings, NamesDifferingInCaseOrTrailingBytesAreDifferentTeams) {
@@ -77,15 +77,16 @@ TEST(Standings, RecordCountRoundsHalvesToEven) {
     const std::string first = standingsOf(two.substr(0, 90));
     const std::string both = standingsOf(two);
     ASSERT_NE(first, both);
-    EXPECT_EQ(standingsOf(two.substr(0, 134)), first);  // less than half a record: ignored
-    EXPECT_EQ(standingsOf(two.substr(0, 135)), both);   // half, and 2 is even: counted
+    EXPECT_EQ(standingsOf(two.substr(0, 134)), first);         // less than half a record: ignored
+    EXPECT_EQ(standingsOf(two.substr(0, 135)), both);          // half, and 2 is even: counted
     EXPECT_EQ(standingsOf(two + std::string(45, 'z')), both);  // 2.5 records: two
     EXPECT_NE(both.find("Hawks           1    1  .500    5   10     1"), std::string::npos) << both;
 }
 
 TEST(Standings, MoreThanAHundredTeamsAreAllRanked) {
     std::string games;
-    for (int i = 0; i < 120; ++i) games += gameRecord("Team" + std::to_string(1000 + i), 2, "Home", 1);
+    for (int i = 0; i < 120; ++i)
+        games += gameRecord("Team" + std::to_string(1000 + i), 2, "Home", 1);
     std::string lines = standingsOf(games);
     EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), 1 + 121);
     EXPECT_NE(lines.find("Team1119        1    0 1.000"), std::string::npos);
@@ -96,7 +97,8 @@ TEST(Standings, CountsDoNotWrapAtSixteenBits) {
     // 400 games of 100 runs: 40,000 runs for one team, printed by the overflow rule.
     std::string games;
     for (int i = 0; i < 400; ++i) games += gameRecord("Sluggers", 100, "Victims", 0);
-    EXPECT_NE(standingsOf(games).find("Sluggers      400    0 1.000 %40000 %80000   400"), std::string::npos);
+    EXPECT_NE(standingsOf(games).find("Sluggers      400    0 1.000 %40000 %80000   400"),
+              std::string::npos);
 }
 
 TEST(Standings, ThresholdsFollowTheMostGamesPlayed) {

@@ -32,7 +32,8 @@ ScratchFolder::~ScratchFolder() {
 
 std::string ScratchFolder::listing() const {
     std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(path_)) names.push_back(entry.path().filename().string());
+    for (const auto& entry : fs::directory_iterator(path_))
+        names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     std::string text;
     for (const std::string& name : names) text += (text.empty() ? "" : " ") + name;
@@ -62,8 +63,8 @@ CommandResult runCommand(const std::string& commandLine, const fs::path& folder)
     char errName[] = "/tmp/boxtally-err-XXXXXX";
     ::close(::mkstemp(outName));
     ::close(::mkstemp(errName));
-    std::string full = "cd " + quoted(folder.string()) + " && ( " + commandLine + " ) </dev/null >" +
-                       outName + " 2>" + errName;
+    std::string full = "cd " + quoted(folder.string()) + " && ( " + commandLine +
+                       " ) </dev/null >" + outName + " 2>" + errName;
     int raw = std::system(full.c_str());
     CommandResult result;
     result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -74,9 +75,15 @@ CommandResult runCommand(const std::string& commandLine, const fs::path& folder)
     return result;
 }
 
-fs::path sourceDir() { return BOXTALLY_SOURCE_DIR; }
-std::string boxtallyBinary() { return BOXTALLY_BINARY; }
-std::string sampleBinary() { return BOXTALLY_SAMPLE_BINARY; }
+fs::path sourceDir() {
+    return BOXTALLY_SOURCE_DIR;
+}
+std::string boxtallyBinary() {
+    return BOXTALLY_BINARY;
+}
+std::string sampleBinary() {
+    return BOXTALLY_SAMPLE_BINARY;
+}
 
 std::map<std::string, std::string> snapshot(const fs::path& folder) {
     std::map<std::string, std::string> entries;
@@ -96,7 +103,8 @@ std::map<std::string, std::string> snapshot(const fs::path& folder) {
 std::optional<std::string> unprivilegedPrefix(const fs::path& folder) {
     if (::geteuid() != 0) return std::string();
     const std::string prefix = "setpriv --reuid=nobody --regid=nogroup --clear-groups ";
-    if (runCommand(prefix + "test -x " + quoted(boxtallyBinary()), folder).status != 0) return std::nullopt;
+    if (runCommand(prefix + "test -x " + quoted(boxtallyBinary()), folder).status != 0)
+        return std::nullopt;
     return prefix;
 }
 
@@ -105,8 +113,8 @@ void copySeason(const fs::path& fromBase, const fs::path& folder) {
         fs::path from = fromBase.string() + extension;
         fs::copy_file(from, folder / (fromBase.filename().string() + extension),
                       fs::copy_options::overwrite_existing);
-        fs::permissions(folder / (fromBase.filename().string() + extension), fs::perms::owner_read |
-                        fs::perms::owner_write, fs::perm_options::replace);
+        fs::permissions(folder / (fromBase.filename().string() + extension),
+                        fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace);
     }
 }
 

@@ -9,7 +9,9 @@ using namespace boxtally;
 
 namespace {
 
-std::string repeated(char character, int count) { return std::string(static_cast<std::size_t>(count), character); }
+std::string repeated(char character, int count) {
+    return std::string(static_cast<std::size_t>(count), character);
+}
 
 }  // namespace
 
@@ -40,7 +42,8 @@ TEST(TextScreen, ATextThatWouldRunPastColumn80StartsTheNextRow) {
     screen.locate(12, 60);
     screen.write("Do you want to output just the Batting Leaders' Tables? [Y/n] ");
     EXPECT_EQ(screen.text(12, 60, 80), repeated(' ', 21));
-    EXPECT_EQ(screen.trimmedRowText(13), "Do you want to output just the Batting Leaders' Tables? [Y/n]");
+    EXPECT_EQ(screen.trimmedRowText(13),
+              "Do you want to output just the Batting Leaders' Tables? [Y/n]");
     EXPECT_EQ(screen.cursorRow(), 13);
     EXPECT_EQ(screen.cursorColumn(), 63);
 }
@@ -214,7 +217,14 @@ TEST(TextScreen, Codes28To31MoveTheCursor) {
 TEST(TextScreen, EveryOtherCodeShowsItsGlyph) {
     TextScreen screen;
     screen.locate(1, 1);
-    std::string glyphs = {'\x01', '\x08', '\x0e', '\x1b', '\x18', '\x19', '\x7f', static_cast<char>(254),
+    std::string glyphs = {'\x01',
+                          '\x08',
+                          '\x0e',
+                          '\x1b',
+                          '\x18',
+                          '\x19',
+                          '\x7f',
+                          static_cast<char>(254),
                           static_cast<char>(201)};
     screen.write(glyphs);
     EXPECT_EQ(screen.text(1, 1, 9), glyphs);

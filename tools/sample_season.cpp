@@ -63,7 +63,9 @@ Rng stream(std::uint64_t seed, std::uint64_t purpose, std::uint64_t index = 0) {
     return Rng(mixer.next());
 }
 
-int roundToInt(double value) { return static_cast<int>(value + 0.5); }
+int roundToInt(double value) {
+    return static_cast<int>(value + 0.5);
+}
 
 // ---------------------------------------------------------------------------
 // Record bytes.
@@ -112,41 +114,41 @@ private:
 // Names. All invented; none is a major league's nickname.
 
 constexpr std::array<std::string_view, 40> teamNicknames = {
-    "Comets",      "Harbor Cats", "Ironclads",    "Foxhounds",   "Night Owls",   "Gray Wolves",
-    "Skippers",    "Copperheads", "Millers",      "Kestrels",    "Blue Herons",  "Prospectors",
-    "Riverhawks",  "Sandpipers",  "Lamplighters", "Ospreys",     "Tinkers",      "Boatmen",
-    "Quarrymen",   "Ridgebacks",  "Red Foxes",    "Steamers",    "Whippets",     "Yardbirds",
-    "Gulls",       "Peregrines",  "Larks",        "Tumbleweeds", "Drovers",      "Wranglers",
-    "Sea Lions",   "Moonrakers",  "Nightjars",    "Badlanders",  "Stonecutters", "Ploughmen",
-    "Tanagers",    "Kingfishers", "Timberjacks",  "Ferrymen",
+    "Comets",     "Harbor Cats", "Ironclads",    "Foxhounds",   "Night Owls",   "Gray Wolves",
+    "Skippers",   "Copperheads", "Millers",      "Kestrels",    "Blue Herons",  "Prospectors",
+    "Riverhawks", "Sandpipers",  "Lamplighters", "Ospreys",     "Tinkers",      "Boatmen",
+    "Quarrymen",  "Ridgebacks",  "Red Foxes",    "Steamers",    "Whippets",     "Yardbirds",
+    "Gulls",      "Peregrines",  "Larks",        "Tumbleweeds", "Drovers",      "Wranglers",
+    "Sea Lions",  "Moonrakers",  "Nightjars",    "Badlanders",  "Stonecutters", "Ploughmen",
+    "Tanagers",   "Kingfishers", "Timberjacks",  "Ferrymen",
 };
 constexpr std::array<std::string_view, 14> teamAdjectives = {
-    "Red", "Gold", "Gray", "Green", "Silver", "North", "South", "East", "West",
-    "Iron", "Harbor", "River", "Valley", "Coast",
+    "Red",  "Gold", "Gray", "Green",  "Silver", "North",  "South",
+    "East", "West", "Iron", "Harbor", "River",  "Valley", "Coast",
 };
 constexpr std::array<std::string_view, 12> teamNouns = {
-    "Elk", "Otters", "Cranes", "Terns", "Pikes", "Minks",
-    "Loons", "Wrens", "Stoats", "Voles", "Moose", "Finches",
+    "Elk",   "Otters", "Cranes", "Terns", "Pikes", "Minks",
+    "Loons", "Wrens",  "Stoats", "Voles", "Moose", "Finches",
 };
 
 constexpr std::array<std::string_view, 40> surnameStarts = {
-    "Ash",  "Brad", "Cal",  "Dun",   "Fair", "Gar",  "Hal",   "Kin",  "Lang", "Mar",
-    "Nor",  "Pen",  "Ral",  "Stan",  "Thorn", "Wel", "Ver",   "Ros",  "Bel",  "Cor",
-    "Hart", "Mel",  "Dal",  "Win",   "Har",  "Stock", "Sel",  "Brenn", "Fen", "Gil",
-    "Tol",  "Mack", "Rad",  "Whit",  "Pel",  "Quin", "Sum",   "Tam",  "Yar",  "Ald",
+    "Ash",  "Brad", "Cal", "Dun",  "Fair",  "Gar",   "Hal", "Kin",   "Lang", "Mar",
+    "Nor",  "Pen",  "Ral", "Stan", "Thorn", "Wel",   "Ver", "Ros",   "Bel",  "Cor",
+    "Hart", "Mel",  "Dal", "Win",  "Har",   "Stock", "Sel", "Brenn", "Fen",  "Gil",
+    "Tol",  "Mack", "Rad", "Whit", "Pel",   "Quin",  "Sum", "Tam",   "Yar",  "Ald",
 };
 constexpr std::array<std::string_view, 30> surnameEnds = {
-    "ford", "ley",  "ton",   "wick", "man",   "son",  "by",   "well", "ridge", "more",
-    "stead", "field", "ner", "ling", "ham",   "dale", "croft", "ett", "ins",   "ock",
-    "er",   "ow",   "berg",  "holt", "combe", "ard",  "ish",  "way",  "ney",   "sby",
+    "ford",  "ley",   "ton",  "wick", "man",   "son",  "by",    "well", "ridge", "more",
+    "stead", "field", "ner",  "ling", "ham",   "dale", "croft", "ett",  "ins",   "ock",
+    "er",    "ow",    "berg", "holt", "combe", "ard",  "ish",   "way",  "ney",   "sby",
 };
 constexpr std::array<std::string_view, 60> firstNames = {
-    "Al",    "Bart",  "Carl",   "Dale",   "Ed",     "Frank", "Gus",    "Hank",  "Ike",    "Jack",
-    "Ken",   "Lou",   "Mel",    "Ned",    "Otis",   "Pete",  "Ray",    "Sam",   "Ted",    "Vic",
-    "Walt",  "Zeke",  "Andy",   "Ben",    "Cliff",  "Dave",  "Eli",    "Floyd", "Glenn",  "Hal",
-    "Jim",   "Kurt",  "Lyle",   "Mike",   "Nate",   "Ollie", "Phil",   "Rick",  "Stu",    "Tom",
-    "Wade",  "Bobby", "Chuck",  "Danny",  "Eddie",  "Fred",  "Gary",   "Herb",  "Joe",    "Larry",
-    "Marty", "Norm",  "Roger",  "Steve",  "Terry",  "Wally", "Dwight", "Clint", "Manny",  "Rudy",
+    "Al",    "Bart",  "Carl",  "Dale",  "Ed",    "Frank", "Gus",    "Hank",  "Ike",   "Jack",
+    "Ken",   "Lou",   "Mel",   "Ned",   "Otis",  "Pete",  "Ray",    "Sam",   "Ted",   "Vic",
+    "Walt",  "Zeke",  "Andy",  "Ben",   "Cliff", "Dave",  "Eli",    "Floyd", "Glenn", "Hal",
+    "Jim",   "Kurt",  "Lyle",  "Mike",  "Nate",  "Ollie", "Phil",   "Rick",  "Stu",   "Tom",
+    "Wade",  "Bobby", "Chuck", "Danny", "Eddie", "Fred",  "Gary",   "Herb",  "Joe",   "Larry",
+    "Marty", "Norm",  "Roger", "Steve", "Terry", "Wally", "Dwight", "Clint", "Manny", "Rudy",
 };
 
 std::string lowered(std::string_view text) {
@@ -170,7 +172,8 @@ std::vector<std::string> makeTeamNames(std::uint64_t seed, int count) {
             if (name.size() <= 12) combined.push_back(name);
         }
     }
-    for (std::size_t i = combined.size() - 1; i > 0; --i) std::swap(combined[i], combined[rng.below(i + 1)]);
+    for (std::size_t i = combined.size() - 1; i > 0; --i)
+        std::swap(combined[i], combined[rng.below(i + 1)]);
     pool.insert(pool.end(), combined.begin(), combined.end());
 
     std::vector<std::string> names;
@@ -193,12 +196,14 @@ std::vector<std::string> makeTeamNames(std::uint64_t seed, int count) {
 // The names of one team's players: unique within the team, ignoring letter case.
 class NameMaker {
 public:
-    NameMaker(std::uint64_t seed, int team) : rng_(stream(seed, playerNamesStream, static_cast<std::uint64_t>(team))) {}
+    NameMaker(std::uint64_t seed, int team)
+        : rng_(stream(seed, playerNamesStream, static_cast<std::uint64_t>(team))) {}
 
     std::string next() {
         for (int attempt = 0; attempt < 64; ++attempt) {
-            std::string name = compose(rng_.below(surnameStarts.size()), rng_.below(surnameEnds.size()),
-                                       rng_.below(firstNames.size()));
+            std::string name =
+                compose(rng_.below(surnameStarts.size()), rng_.below(surnameEnds.size()),
+                        rng_.below(firstNames.size()));
             if (used_.insert(lowered(name)).second) return name;
         }
         // Crowded: the first free name in a fixed order.
@@ -216,7 +221,8 @@ public:
 private:
     static std::string compose(std::size_t start, std::size_t end, std::size_t first) {
         std::string_view ending = surnameEnds[end];
-        if (surnameStarts[start].back() == ending.front()) ending.remove_prefix(1);  // "Brenn" + "ney"
+        if (surnameStarts[start].back() == ending.front())
+            ending.remove_prefix(1);  // "Brenn" + "ney"
         std::string name = std::string(surnameStarts[start]) + std::string(ending) + ", " +
                            std::string(firstNames[first]);
         if (name.size() > 16) name.resize(16);
@@ -241,8 +247,7 @@ public:
     };
 
     // Calls visit(game) for the first count games.
-    template <typename Visit>
-    void forEach(std::int64_t count, Visit visit) const {
+    template <typename Visit> void forEach(std::int64_t count, Visit visit) const {
         const int rounds = slots_ - 1;
         std::vector<int> position(static_cast<std::size_t>(slots_));
         std::int64_t written = 0;
@@ -251,7 +256,8 @@ public:
             int round = static_cast<int>(series % rounds);
             std::int64_t cycle = series / rounds;
             position[0] = slots_ - 1;
-            for (int i = 1; i < slots_; ++i) position[static_cast<std::size_t>(i)] = (round + i - 1) % rounds;
+            for (int i = 1; i < slots_; ++i)
+                position[static_cast<std::size_t>(i)] = (round + i - 1) % rounds;
             for (int pair = 0; pair < slots_ / 2 && written < count; ++pair) {
                 int a = position[static_cast<std::size_t>(pair)];
                 int b = position[static_cast<std::size_t>(slots_ - 1 - pair)];
@@ -310,7 +316,8 @@ public:
             r.visitorRuns += half.runs;
             r.visitorHits += half.hits;
             r.innings = inning;
-            if (inning >= 9 && r.homeRuns > r.visitorRuns) break;  // the home team needs no bottom half
+            if (inning >= 9 && r.homeRuns > r.visitorRuns)
+                break;  // the home team needs no bottom half
             half = halfInning(bottom, inning >= 9 ? r.visitorRuns - r.homeRuns : -1);
             r.homeRuns += half.runs;
             r.homeHits += half.hits;
@@ -326,10 +333,12 @@ private:
     // Made for each game rather than kept for every pair: a table of pairs would grow
     // with the square of the teams.
     Matchup matchup(int batting, int fielding) const {
-        double quality = offense_[static_cast<std::size_t>(batting)] - defense_[static_cast<std::size_t>(fielding)];
+        double quality = offense_[static_cast<std::size_t>(batting)] -
+                         defense_[static_cast<std::size_t>(fielding)];
         double hit = 1.0 + 0.11 * quality;
         double walk = 1.0 + 0.085 * quality;
-        std::array<double, 5> p = {0.088 * walk, 0.158 * hit, 0.046 * hit, 0.005 * hit, 0.025 * hit};
+        std::array<double, 5> p = {0.088 * walk, 0.158 * hit, 0.046 * hit, 0.005 * hit,
+                                   0.025 * hit};
         double total = 0;
         Matchup m;
         for (std::size_t i = 0; i < p.size(); ++i) {
@@ -349,7 +358,8 @@ private:
         while (outs < 3) {
             std::uint32_t draw = rng_.next32();
             if (draw >= m.limit[4]) {
-                if (outs < 2 && (bases & 4u) && chance(0.18)) {  // sacrifice fly or a run on a grounder
+                if (outs < 2 && (bases & 4u) &&
+                    chance(0.18)) {  // sacrifice fly or a run on a grounder
                     ++h.runs;
                     bases &= ~4u;
                 }
@@ -370,8 +380,10 @@ private:
                 unsigned next = 1u;
                 if (bases & 4u) ++h.runs;
                 if (bases & 2u) {
-                    if (chance(0.6)) ++h.runs;
-                    else next |= 4u;
+                    if (chance(0.6))
+                        ++h.runs;
+                    else
+                        next |= 4u;
                 }
                 if (bases & 1u) next |= (!(next & 4u) && chance(0.25)) ? 4u : 2u;
                 bases = next;
@@ -380,17 +392,22 @@ private:
                 unsigned next = 2u;
                 h.runs += ((bases & 4u) ? 1 : 0) + ((bases & 2u) ? 1 : 0);
                 if (bases & 1u) {
-                    if (chance(0.4)) ++h.runs;
-                    else next |= 4u;
+                    if (chance(0.4))
+                        ++h.runs;
+                    else
+                        next |= 4u;
                 }
                 bases = next;
             } else if (draw < m.limit[3]) {  // triple
                 ++h.hits;
-                h.runs += static_cast<int>(((bases >> 0) & 1u) + ((bases >> 1) & 1u) + ((bases >> 2) & 1u));
+                h.runs += static_cast<int>(((bases >> 0) & 1u) + ((bases >> 1) & 1u) +
+                                           ((bases >> 2) & 1u));
                 bases = 4u;
             } else {  // home run
                 ++h.hits;
-                h.runs += static_cast<int>(((bases >> 0) & 1u) + ((bases >> 1) & 1u) + ((bases >> 2) & 1u)) + 1;
+                h.runs += static_cast<int>(((bases >> 0) & 1u) + ((bases >> 1) & 1u) +
+                                           ((bases >> 2) & 1u)) +
+                          1;
                 bases = 0;
             }
             if (walkOffLead >= 0 && h.runs > walkOffLead) break;
@@ -467,7 +484,8 @@ int playersPerTeam(std::int64_t records, int teams, int natural) {
 
 // Records of each player: one each while they last, the rest in proportion to the
 // weights (largest remainders first).
-std::vector<std::int64_t> recordCounts(std::int64_t records, const std::vector<std::int64_t>& weights) {
+std::vector<std::int64_t> recordCounts(std::int64_t records,
+                                       const std::vector<std::int64_t>& weights) {
     std::size_t n = weights.size();
     std::vector<std::int64_t> counts(n, 0);
     if (records <= static_cast<std::int64_t>(n)) {
@@ -486,8 +504,9 @@ std::vector<std::int64_t> recordCounts(std::int64_t records, const std::vector<s
         given += product / totalWeight;
         remainders.emplace_back(product % totalWeight, i);
     }
-    std::sort(remainders.begin(), remainders.end(),
-              [](const auto& x, const auto& y) { return x.first != y.first ? x.first > y.first : x.second < y.second; });
+    std::sort(remainders.begin(), remainders.end(), [](const auto& x, const auto& y) {
+        return x.first != y.first ? x.first > y.first : x.second < y.second;
+    });
     for (std::size_t k = 0; given < extra; ++k, ++given) ++counts[remainders[k].second];
     return counts;
 }
@@ -498,7 +517,8 @@ std::vector<std::int64_t> recordCounts(std::int64_t records, const std::vector<s
 int softShare(Rng& rng, int remaining, std::int64_t weight, std::int64_t remainingWeight) {
     if (remaining <= 0) return 0;
     if (weight >= remainingWeight) return remaining;
-    double expected = static_cast<double>(remaining) * static_cast<double>(weight) / static_cast<double>(remainingWeight);
+    double expected = static_cast<double>(remaining) * static_cast<double>(weight) /
+                      static_cast<double>(remainingWeight);
     double draw = expected * (0.5 + rng.uniform()) + rng.uniform();
     return static_cast<int>(std::min<double>(draw, remaining));
 }
@@ -551,17 +571,23 @@ BatterLine batterSeason(Rng& rng, int slot, double scale) {
     b.homeRuns = roundToInt(b.hits * (0.02 + 0.20 * power));
     b.doubles = roundToInt(b.hits * rng.between(0.14, 0.24));
     b.triples = roundToInt(b.hits * (0.004 + 0.04 * speed * speed));
-    if (b.doubles + b.triples + b.homeRuns > b.hits) b.doubles = std::max(0, b.hits - b.triples - b.homeRuns);
+    if (b.doubles + b.triples + b.homeRuns > b.hits)
+        b.doubles = std::max(0, b.hits - b.triples - b.homeRuns);
     if (b.doubles + b.triples + b.homeRuns > b.hits) b.triples = std::max(0, b.hits - b.homeRuns);
     b.homeRuns = std::min(b.homeRuns, b.hits);
     b.walks = roundToInt(b.atBats * rng.between(0.05, 0.13));
-    b.strikeOuts = std::min(b.atBats - b.hits, roundToInt(b.atBats * (rng.between(0.09, 0.18) + 0.07 * power)));
-    b.runs = std::min(b.hits + b.walks, roundToInt((b.hits + b.walks) * rng.between(0.33, 0.45) + b.homeRuns * 0.35));
-    b.runsBattedIn = std::min(b.atBats + b.walks,
-                              roundToInt((b.hits - b.homeRuns) * rng.between(0.28, 0.40) + b.homeRuns * 1.55));
+    b.strikeOuts = std::min(b.atBats - b.hits,
+                            roundToInt(b.atBats * (rng.between(0.09, 0.18) + 0.07 * power)));
+    b.runs = std::min(b.hits + b.walks,
+                      roundToInt((b.hits + b.walks) * rng.between(0.33, 0.45) + b.homeRuns * 0.35));
+    b.runsBattedIn =
+        std::min(b.atBats + b.walks,
+                 roundToInt((b.hits - b.homeRuns) * rng.between(0.28, 0.40) + b.homeRuns * 1.55));
     int onBase = b.hits + b.walks;
-    b.stolenBases = std::min(onBase, roundToInt((onBase - b.homeRuns) * speed * speed * speed * 0.28));
-    b.caughtStealing = std::min(onBase - b.stolenBases, roundToInt(b.stolenBases * rng.between(0.22, 0.45)));
+    b.stolenBases =
+        std::min(onBase, roundToInt((onBase - b.homeRuns) * speed * speed * speed * 0.28));
+    b.caughtStealing =
+        std::min(onBase - b.stolenBases, roundToInt(b.stolenBases * rng.between(0.22, 0.45)));
     b.errors = roundToInt(b.atBats * rng.between(0.004, 0.035));
     return b;
 }
@@ -602,7 +628,8 @@ PitcherPlan pitcherSeason(Rng& rng, int slot, double scale) {
     p.runs = p.earnedRuns + roundToInt(p.earnedRuns * rng.between(0.04, 0.15));
     p.hits = roundToInt(p.outs / 3.0 * (rng.between(0.86, 1.06) - 0.06 * quality));
     p.walks = roundToInt(p.outs / 3.0 * rng.between(0.25, 0.45));
-    p.strikeOuts = std::min(p.outs, roundToInt(p.outs / 3.0 * (rng.between(0.45, 0.85) + 0.1 * quality)));
+    p.strikeOuts =
+        std::min(p.outs, roundToInt(p.outs / 3.0 * (rng.between(0.45, 0.85) + 0.1 * quality)));
     p.runs = std::min(p.runs, p.hits + p.walks);
     p.earnedRuns = std::min(p.earnedRuns, p.runs);
     if (slot < 5) {
@@ -622,7 +649,8 @@ PitcherPlan pitcherSeason(Rng& rng, int slot, double scale) {
 
 // Splits total over the players in proportion to the weights, each within its cap
 // (the total is at most the sum of the caps).
-std::vector<int> splitWithCaps(Rng& rng, int total, const std::vector<double>& weights, const std::vector<int>& caps) {
+std::vector<int> splitWithCaps(Rng& rng, int total, const std::vector<double>& weights,
+                               const std::vector<int>& caps) {
     std::vector<int> out(weights.size(), 0);
     std::int64_t capsLeft = 0;
     double weightLeft = 0;
@@ -652,8 +680,7 @@ struct Player {
 
 // Writes the records round by round: the first record of every player, then the
 // second of those that have one, and so on, as a simulation writes game by game.
-template <typename Emit>
-void roundRobin(std::vector<Player>& players, Emit emit) {
+template <typename Emit> void roundRobin(std::vector<Player>& players, Emit emit) {
     std::vector<std::size_t> active;
     for (std::size_t i = 0; i < players.size(); ++i) {
         if (players[i].recordsLeft > 0) active.push_back(i);
@@ -694,7 +721,8 @@ Rosters makeRosters(const SeasonOptions& options) {
 }
 
 void writeBatting(const SeasonOptions& options, const std::vector<std::string>& teamNames,
-                  const std::vector<TeamSeason>& teams, const Rosters& rosters, const ChunkWriter& write) {
+                  const std::vector<TeamSeason>& teams, const Rosters& rosters,
+                  const ChunkWriter& write) {
     const int teamCount = options.teams;
     std::size_t count = rosters.batterNames.size();
     std::vector<Player> players(count);
@@ -723,7 +751,8 @@ void writeBatting(const SeasonOptions& options, const std::vector<std::string>& 
         r.hits = cappedShare(rng, s.hits, r.atBats, s.atBats);
         r.doubles = cappedShare(rng, s.doubles, r.hits, s.hits);
         r.triples = cappedShare(rng, s.triples, r.hits - r.doubles, s.hits - s.doubles);
-        r.homeRuns = cappedShare(rng, s.homeRuns, r.hits - r.doubles - r.triples, s.hits - s.doubles - s.triples);
+        r.homeRuns = cappedShare(rng, s.homeRuns, r.hits - r.doubles - r.triples,
+                                 s.hits - s.doubles - s.triples);
         r.runs = cappedShare(rng, s.runs, r.hits + r.walks, s.hits + s.walks);
         r.runsBattedIn = cappedShare(rng, s.runsBattedIn, r.atBats + r.walks, s.atBats + s.walks);
         r.strikeOuts = cappedShare(rng, s.strikeOuts, r.atBats - r.hits, s.atBats - s.hits);
@@ -748,16 +777,17 @@ void writeBatting(const SeasonOptions& options, const std::vector<std::string>& 
         std::uint8_t* rec = buffer.add();
         putText(rec + 4, 12, teamNames[static_cast<std::size_t>(players[p].team)]);
         putText(rec + 16, 16, players[p].name);
-        const int values[] = {r.atBats,   r.runs,       r.hits,           r.runsBattedIn,
-                              r.doubles,  r.triples,    r.homeRuns,       r.stolenBases,
-                              r.caughtStealing, r.walks, r.strikeOuts,    r.errors};
+        const int values[] = {r.atBats,         r.runs,    r.hits,       r.runsBattedIn,
+                              r.doubles,        r.triples, r.homeRuns,   r.stolenBases,
+                              r.caughtStealing, r.walks,   r.strikeOuts, r.errors};
         for (std::size_t i = 0; i < std::size(values); ++i) put16(rec + 32 + 2 * i, values[i]);
     });
     buffer.flush();
 }
 
 void writePitching(const SeasonOptions& options, const std::vector<std::string>& teamNames,
-                   const std::vector<TeamSeason>& teams, const Rosters& rosters, const ChunkWriter& write) {
+                   const std::vector<TeamSeason>& teams, const Rosters& rosters,
+                   const ChunkWriter& write) {
     const int teamCount = options.teams;
     std::size_t count = rosters.pitcherNames.size();
     std::vector<Player> players(count);
@@ -767,7 +797,8 @@ void writePitching(const SeasonOptions& options, const std::vector<std::string>&
         int team = static_cast<int>(p % teamCount);
         int slot = static_cast<int>(p / teamCount);
         Rng rng = stream(options.seed, pitcherSeasonStream, p);
-        plans[p] = pitcherSeason(rng, slot, seasonScale(teams[static_cast<std::size_t>(team)].games));
+        plans[p] =
+            pitcherSeason(rng, slot, seasonScale(teams[static_cast<std::size_t>(team)].games));
         players[p].team = team;
         players[p].name = rosters.pitcherNames[p];
         weights[p] = plans[p].appearances;
@@ -782,7 +813,8 @@ void writePitching(const SeasonOptions& options, const std::vector<std::string>&
         std::vector<std::size_t> staff;
         std::vector<int> caps;
         std::int64_t capacity = 0;
-        for (std::size_t p = static_cast<std::size_t>(t); p < count; p += static_cast<std::size_t>(teamCount)) {
+        for (std::size_t p = static_cast<std::size_t>(t); p < count;
+             p += static_cast<std::size_t>(teamCount)) {
             staff.push_back(p);
             caps.push_back(static_cast<int>(std::min<std::int64_t>(counts[p], 20000)));
             capacity += caps.back();
@@ -793,8 +825,8 @@ void writePitching(const SeasonOptions& options, const std::vector<std::string>&
         std::int64_t decidedGames = std::min(games, capacity);
         int wins = games == 0 ? 0 : static_cast<int>(season.wins * decidedGames / games);
         int losses = static_cast<int>(decidedGames - wins);
-        int saves = static_cast<int>(std::min<std::int64_t>(roundToInt(wins * decisions.between(0.38, 0.55)),
-                                                            capacity - wins - losses));
+        int saves = static_cast<int>(std::min<std::int64_t>(
+            roundToInt(wins * decisions.between(0.38, 0.55)), capacity - wins - losses));
         // First the decisions (wins and losses) of each pitcher, then how many of them
         // are wins, then the saves in the records left.
         std::vector<double> decided(staff.size()), winning(staff.size()), saving(staff.size());
@@ -834,7 +866,8 @@ void writePitching(const SeasonOptions& options, const std::vector<std::string>&
         r.earnedRuns = cappedShare(rng, s.earnedRuns, r.runs, s.runs);
         char decision = ' ';
         std::int64_t pending = s.wins + s.losses + s.saves;
-        if (pending > 0 && (pending >= n || rng.below(static_cast<std::uint64_t>(n)) < static_cast<std::uint64_t>(pending))) {
+        if (pending > 0 && (pending >= n || rng.below(static_cast<std::uint64_t>(n)) <
+                                                static_cast<std::uint64_t>(pending))) {
             std::uint64_t pick = rng.below(static_cast<std::uint64_t>(pending));
             if (pick < static_cast<std::uint64_t>(s.wins)) {
                 decision = 'W';
@@ -904,10 +937,12 @@ public:
     PendingFile(std::string target, const std::string& tempBase) : target_(std::move(target)) {
         ExitSignalsHeld held;
         for (int attempt = 0; fd_ < 0; ++attempt) {
-            std::string temp = tempBase + "." + std::to_string(::getpid()) + "." + std::to_string(attempt);
+            std::string temp =
+                tempBase + "." + std::to_string(::getpid()) + "." + std::to_string(attempt);
             if (temp.size() >= pendingPathBytes) throw FileFault::of("File name too long", target_);
             fd_ = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-            if (fd_ < 0 && (errno != EEXIST || attempt == 99)) throw FileFault::fromErrno(errno, target_);
+            if (fd_ < 0 && (errno != EEXIST || attempt == 99))
+                throw FileFault::fromErrno(errno, target_);
             if (fd_ >= 0) remember(temp);
         }
     }
@@ -944,7 +979,8 @@ public:
         if (::close(fd) != 0 && errno != EINTR) throw FileFault::fromErrno(errno, target_);
     }
     void commit() {
-        if (::rename(pendingPaths[slot_], target_.c_str()) != 0) throw FileFault::fromErrno(errno, target_);
+        if (::rename(pendingPaths[slot_], target_.c_str()) != 0)
+            throw FileFault::fromErrno(errno, target_);
         pendingUsed[slot_] = 0;
         slot_ = pendingSlots;
     }
@@ -982,7 +1018,8 @@ constexpr std::array<std::string_view, 3> seasonExtensions = {".sts", ".stb", ".
 std::vector<std::string> existingSeasonFiles(const SeasonPlace& place) {
     DIR* folder = ::opendir(place.folder.c_str());
     if (folder == nullptr) {
-        if (errno == ENOENT || errno == ENOTDIR) throw FileFault::of("No such folder", place.folder);
+        if (errno == ENOENT || errno == ENOTDIR)
+            throw FileFault::of("No such folder", place.folder);
         throw FileFault::fromErrno(errno, place.folder);
     }
     std::vector<std::pair<std::size_t, std::string>> found;
@@ -1007,7 +1044,8 @@ bool isFolder(const std::string& path) {
 }
 
 bool sameFile(const std::string& a, const std::string& b) {
-    struct stat first {}, second {};
+    struct stat first {
+    }, second{};
     return ::lstat(a.c_str(), &first) == 0 && ::lstat(b.c_str(), &second) == 0 &&
            first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
@@ -1017,7 +1055,9 @@ bool sameFile(const std::string& a, const std::string& b) {
 void removeOtherSpellings(const std::vector<std::string>& earlier,
                           const std::vector<std::string>& written) {
     for (const std::string& path : earlier) {
-        auto isWritten = [&](const std::string& target) { return target == path || sameFile(target, path); };
+        auto isWritten = [&](const std::string& target) {
+            return target == path || sameFile(target, path);
+        };
         if (std::any_of(written.begin(), written.end(), isWritten)) continue;
         if (::unlink(path.c_str()) != 0 && errno != ENOENT) throw FileFault::fromErrno(errno, path);
     }
@@ -1030,17 +1070,21 @@ std::string optionsFault(const SeasonOptions& options) {
         return "--teams must be " + std::to_string(minTeams) + " to " + std::to_string(maxTeams);
     }
     auto countFault = [](std::int64_t value, const char* name) -> std::string {
-        if (value < 0 || value > maxCount) return std::string(name) + " must be 0 to " + std::to_string(maxCount);
+        if (value < 0 || value > maxCount)
+            return std::string(name) + " must be 0 to " + std::to_string(maxCount);
         return {};
     };
     if (auto fault = countFault(options.games, "--games"); !fault.empty()) return fault;
-    if (auto fault = countFault(options.battingRecords, "--batting-records"); !fault.empty()) return fault;
-    if (auto fault = countFault(options.pitchingRecords, "--pitching-records"); !fault.empty()) return fault;
+    if (auto fault = countFault(options.battingRecords, "--batting-records"); !fault.empty())
+        return fault;
+    if (auto fault = countFault(options.pitchingRecords, "--pitching-records"); !fault.empty())
+        return fault;
     return {};
 }
 
 void generateSeason(const SeasonOptions& options, const ChunkWriter& write) {
-    if (std::string fault = optionsFault(options); !fault.empty()) throw std::invalid_argument(fault);
+    if (std::string fault = optionsFault(options); !fault.empty())
+        throw std::invalid_argument(fault);
     std::vector<std::string> teamNames = makeTeamNames(options.seed, options.teams);
     std::vector<TeamSeason> teams(static_cast<std::size_t>(options.teams));
     writeGames(options, teamNames, teams, write);
@@ -1060,10 +1104,13 @@ SeasonBytes generateSeasonBytes(const SeasonOptions& options) {
     return bytes;
 }
 
-void writeSampleSeason(const std::string& outBase, const SeasonOptions& options, ExistingSeason existing) {
-    if (std::string fault = optionsFault(options); !fault.empty()) throw std::invalid_argument(fault);
+void writeSampleSeason(const std::string& outBase, const SeasonOptions& options,
+                       ExistingSeason existing) {
+    if (std::string fault = optionsFault(options); !fault.empty())
+        throw std::invalid_argument(fault);
     SeasonPlace place = placeOf(outBase);
-    if (place.leaf.empty()) throw std::invalid_argument("OUTBASE ends in '/': give the files a base name");
+    if (place.leaf.empty())
+        throw std::invalid_argument("OUTBASE ends in '/': give the files a base name");
     std::vector<std::string> earlier = existingSeasonFiles(place);
     if (!earlier.empty() && existing == ExistingSeason::refuse) {
         throw FileFault::of("File exists (--force replaces it)", earlier.front());

@@ -60,12 +60,14 @@ struct Arguments {
 template <typename Number>
 Number parseNumber(std::string_view option, const std::string& typed, Number lo, Number hi) {
     Number value{};
-    bool digits = !typed.empty() && typed.size() <= 20 &&
-                  std::all_of(typed.begin(), typed.end(), [](char c) { return c >= '0' && c <= '9'; });
+    bool digits =
+        !typed.empty() && typed.size() <= 20 &&
+        std::all_of(typed.begin(), typed.end(), [](char c) { return c >= '0' && c <= '9'; });
     auto [end, error] = std::from_chars(typed.data(), typed.data() + typed.size(), value);
-    if (!digits || error != std::errc() || end != typed.data() + typed.size() || value < lo || value > hi) {
-        throw UsageError{std::string(option) + " takes a whole number from " + std::to_string(lo) + " to " +
-                         std::to_string(hi) + ", not '" + typed + "'"};
+    if (!digits || error != std::errc() || end != typed.data() + typed.size() || value < lo ||
+        value > hi) {
+        throw UsageError{std::string(option) + " takes a whole number from " + std::to_string(lo) +
+                         " to " + std::to_string(hi) + ", not '" + typed + "'"};
     }
     return value;
 }
@@ -113,11 +115,13 @@ Arguments parse(const std::vector<std::string>& args) {
         }
     }
     if (arguments.help || arguments.version) return arguments;
-    if (names.empty()) throw UsageError{"OUTBASE is missing: the path and base name of the files to write"};
+    if (names.empty())
+        throw UsageError{"OUTBASE is missing: the path and base name of the files to write"};
     if (names.size() > 1) throw UsageError{"one OUTBASE only; '" + names[1] + "' is one too many"};
     arguments.outBase = names.front();
     if (arguments.outBase.empty()) throw UsageError{"OUTBASE is empty"};
-    if (arguments.outBase.back() == '/') throw UsageError{"OUTBASE ends in '/': give the files a base name"};
+    if (arguments.outBase.back() == '/')
+        throw UsageError{"OUTBASE ends in '/': give the files a base name"};
     return arguments;
 }
 

@@ -47,7 +47,9 @@ constexpr std::array<char32_t, 256> cp437 = {
 
 }  // namespace
 
-char32_t cp437ToUnicode(std::uint8_t code) { return cp437[code]; }
+char32_t cp437ToUnicode(std::uint8_t code) {
+    return cp437[code];
+}
 
 std::optional<std::uint8_t> unicodeToCp437(char32_t character) {
     if (character >= 32 && character < 127) return static_cast<std::uint8_t>(character);

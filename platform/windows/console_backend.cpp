@@ -59,7 +59,9 @@ ConsoleBackend::ConsoleBackend(TextScreen& screen) : screen_(screen) {
     }
 }
 
-ConsoleBackend::~ConsoleBackend() { restore(); }
+ConsoleBackend::~ConsoleBackend() {
+    restore();
+}
 
 void ConsoleBackend::takeOver() {
     GetConsoleCursorInfo(output_, &savedCursor_);

@@ -12,23 +12,22 @@ namespace {
 // code), and Esc, which Wine's console sends without its character.
 std::optional<int> keyOfVirtualCode(WORD virtualKey, DWORD controlKeys) {
     switch (virtualKey) {
-        case VK_ESCAPE: return keys::esc;
-        case VK_UP: return keys::up;
-        case VK_DOWN: return keys::down;
-        case VK_LEFT: return keys::left;
-        case VK_RIGHT: return keys::right;
-        case VK_PRIOR: return keys::pageUp;
-        case VK_NEXT: return keys::pageDown;
-        case VK_HOME: return keys::home;
-        case VK_END: return keys::end;
-        case VK_INSERT: return keys::insert;
-        case VK_DELETE: return keys::del;
-        case VK_CLEAR: return -76;  // the keypad's 5 with Num Lock off
-        case VK_F11: return keys::f11;
-        case VK_F12: return keys::f12;
-        case VK_TAB:
-            return (controlKeys & SHIFT_PRESSED) != 0 ? std::optional<int>(-15) : std::nullopt;
-        default: break;
+    case VK_ESCAPE: return keys::esc;
+    case VK_UP: return keys::up;
+    case VK_DOWN: return keys::down;
+    case VK_LEFT: return keys::left;
+    case VK_RIGHT: return keys::right;
+    case VK_PRIOR: return keys::pageUp;
+    case VK_NEXT: return keys::pageDown;
+    case VK_HOME: return keys::home;
+    case VK_END: return keys::end;
+    case VK_INSERT: return keys::insert;
+    case VK_DELETE: return keys::del;
+    case VK_CLEAR: return -76;  // the keypad's 5 with Num Lock off
+    case VK_F11: return keys::f11;
+    case VK_F12: return keys::f12;
+    case VK_TAB: return (controlKeys & SHIFT_PRESSED) != 0 ? std::optional<int>(-15) : std::nullopt;
+    default: break;
     }
     if (virtualKey >= VK_F1 && virtualKey <= VK_F10) return keys::f1 - (virtualKey - VK_F1);
     return std::nullopt;

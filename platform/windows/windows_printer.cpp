@@ -81,8 +81,7 @@ std::string commandOutput(HANDLE file) {
             line += c;
         }
     }
-    while (!line.empty() && (line.back() == ' ' || line.back() == ';'))
-        line.pop_back();
+    while (!line.empty() && (line.back() == ' ' || line.back() == ';')) line.pop_back();
     return line;
 }
 

@@ -58,7 +58,8 @@ private:
 
 void writeBytes(const std::string& path, std::span<const std::uint8_t> bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
 }
 
 std::string readBytes(const std::string& path) {
@@ -68,7 +69,8 @@ std::string readBytes(const std::string& path) {
 
 std::set<std::string> namesIn(const std::string& folder) {
     std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().string());
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.insert(entry.path().filename().string());
     return names;
 }
 
@@ -78,9 +80,11 @@ std::set<std::string> namesIn(const std::string& folder) {
 // largest first, equal values in the order they came.
 template <typename Value>
 std::string checkLeaders(const LeaderList<Value>& list,
-                         std::vector<std::pair<Value, std::uint32_t>> offered, bool descending, Value start) {
-    std::erase_if(offered,
-                  [&](const auto& o) { return descending ? !(o.first > start) : !(o.first < start); });
+                         std::vector<std::pair<Value, std::uint32_t>> offered, bool descending,
+                         Value start) {
+    std::erase_if(offered, [&](const auto& o) {
+        return descending ? !(o.first > start) : !(o.first < start);
+    });
     std::stable_sort(offered.begin(), offered.end(), [&](const auto& a, const auto& b) {
         return descending ? a.first > b.first : a.first < b.first;
     });
@@ -93,7 +97,8 @@ std::string checkLeaders(const LeaderList<Value>& list,
         }
         std::uint32_t who = 0;
         std::memcpy(&who, label.key.data(), sizeof who);
-        if (!label.filled || list.value(place) != offered[place].first || who != offered[place].second)
+        if (!label.filled || list.value(place) != offered[place].first ||
+            who != offered[place].second)
             return "leader list: place " + std::to_string(place + 1) + " holds the wrong candidate";
     }
     return "";
@@ -103,12 +108,14 @@ std::string checkRecordFile(const std::string& path, std::span<const std::uint8_
                             std::size_t length) {
     RecordReader file(path, length);
     if (file.byteLength() != input.size()) return "record file: wrong length";
-    if (file.recordCount() != roundedRecordCount(input.size(), length)) return "record file: wrong count";
+    if (file.recordCount() != roundedRecordCount(input.size(), length))
+        return "record file: wrong count";
     std::vector<std::uint8_t> bytes;
     file.read(1, file.recordCount(), [&](std::span<const std::uint8_t> block) {
         bytes.insert(bytes.end(), block.begin(), block.end());
     });
-    if (bytes.size() != file.recordCount() * length) return "record file: records of the wrong size";
+    if (bytes.size() != file.recordCount() * length)
+        return "record file: records of the wrong size";
     CountLeaders counts;
     RealLeaders lowest(LeaderOrder::ascending, 1000.0f);
     std::vector<std::pair<long long, std::uint32_t>> countsOffered;
@@ -152,14 +159,16 @@ std::string checkRecordFile(const std::string& path, std::span<const std::uint8_
 
 // The field's text read back: "" when it reads as the value within the field's
 // rounding, otherwise what is wrong.
-std::string readBack(const std::string& text, long double value, bool negative, bool isInteger, int n,
-                     int d, bool hasPoint) {
+std::string readBack(const std::string& text, long double value, bool negative, bool isInteger,
+                     int n, int d, bool hasPoint) {
     if (!hasPoint) d = 0;
     const std::size_t width = static_cast<std::size_t>(n + (hasPoint ? 1 + d : 0));
     const bool overflow = !text.empty() && text[0] == '%';
     const bool exponent = text.find('E') != std::string::npos;
-    if (!overflow && text.size() != width) return "field: " + std::to_string(text.size()) + " characters";
-    if (overflow && !exponent && text.size() <= width) return "field: overflow mark on a number that fits";
+    if (!overflow && text.size() != width)
+        return "field: " + std::to_string(text.size()) + " characters";
+    if (overflow && !exponent && text.size() <= width)
+        return "field: overflow mark on a number that fits";
     const std::size_t minus = text.find('-');
     if ((minus != std::string::npos && minus < text.find('E')) != negative) return "field: sign";
     std::string number = text.substr(overflow ? 1 : 0);
@@ -206,8 +215,10 @@ std::string checkIntegerField(InputReader& in) {
     if (out.compare(0, 6, "before") != 0) return "integer field: the line before it changed";
     std::string problem =
         readBack(out.substr(6), static_cast<long double>(value), value < 0, true, n, d, hasPoint);
-    return problem.empty() ? "" : "integer " + std::to_string(value) + " n=" + std::to_string(n) + " d=" +
-                                      std::to_string(d) + " gave '" + out.substr(6) + "': " + problem;
+    return problem.empty()
+               ? ""
+               : "integer " + std::to_string(value) + " n=" + std::to_string(n) +
+                     " d=" + std::to_string(d) + " gave '" + out.substr(6) + "': " + problem;
 }
 
 std::string checkRealField(InputReader& in) {
@@ -226,12 +237,13 @@ std::string checkRealField(InputReader& in) {
     if (std::isnan(value)) return text == "%NAN" ? "" : "NaN gave '" + text + "'";
     if (std::isinf(value))
         return text == (value < 0 ? "%-INF" : "%INF") ? "" : "infinity gave '" + text + "'";
-    std::string problem = readBack(text, static_cast<long double>(value), value < 0, false, n, d, hasPoint);
+    std::string problem =
+        readBack(text, static_cast<long double>(value), value < 0, false, n, d, hasPoint);
     if (problem.empty()) return "";
     char shown[64];
     std::snprintf(shown, sizeof shown, "%.9g", static_cast<double>(value));
-    return std::string("real ") + shown + " n=" + std::to_string(n) + " d=" + std::to_string(d) + " gave '" +
-           text + "': " + problem;
+    return std::string("real ") + shown + " n=" + std::to_string(n) + " d=" + std::to_string(d) +
+           " gave '" + text + "': " + problem;
 }
 
 std::string checkTemplateLine(InputReader& in) {
@@ -329,7 +341,8 @@ const char* modeName(int bits) {
 // differently in one pass and in a merge, so such files are left out of that comparison.
 bool keyCutByTheEnd(std::size_t size, std::size_t length) {
     const std::size_t rest = size % length;
-    return roundedRecordCount(size, length) > size / length && rest < playerKeyOffset + playerKeyLength;
+    return roundedRecordCount(size, length) > size / length &&
+           rest < playerKeyOffset + playerKeyLength;
 }
 
 }  // namespace
@@ -345,7 +358,8 @@ std::string checkRecords(std::span<const std::uint8_t> input, const std::string&
         ReportChannel report(ReportDestination::file(base + ".PRN"));
         LeaderThresholds thresholds = runStandingsSection(base, report);
         report.finish();
-        if (thresholds.minAtBats < 1 || thresholds.minInnings < 1) return "standings: thresholds below 1";
+        if (thresholds.minAtBats < 1 || thresholds.minInnings < 1)
+            return "standings: thresholds below 1";
     }
     fs::remove(base + ".sts");
     fs::remove(base + ".PRN");
@@ -373,7 +387,8 @@ std::string checkBatchRun(std::span<const std::uint8_t> input, const std::string
     const std::string battingMode = modeName(modes);
     const std::string pitchingMode = modeName(modes >> 2);
     // Up to 31 records a pass (none at all is raised to one), or one pass for them all.
-    const std::string figure = memory == 255 ? "2147483647" : std::to_string(90000 + 64 * (memory % 32));
+    const std::string figure =
+        memory == 255 ? "2147483647" : std::to_string(90000 + 64 * (memory % 32));
 
     ::setenv("SOURCE_DATE_EPOCH", "1000000000", 1);  // the two runs' headers are the same
     FolderVisit visit(folder);
@@ -384,12 +399,14 @@ std::string checkBatchRun(std::span<const std::uint8_t> input, const std::string
     writeBytes("f.sts", games);
     writeBytes("f.stb", batting);
     writeBytes("f.stp", pitching);
-    const std::string before = readBytes("f.sts") + '|' + readBytes("f.stb") + '|' + readBytes("f.stp");
+    const std::string before =
+        readBytes("f.sts") + '|' + readBytes("f.stb") + '|' + readBytes("f.stp");
 
     auto run = [&](const std::string& memoryFigure, const std::string& report, std::string& said) {
         ErrorCapture capture;
-        int status = runBoxtally({"--batch", "f", "--quiet", "--output", report, "--batting", battingMode,
-                                      "--pitching", pitchingMode, "--sort-memory", memoryFigure});
+        int status =
+            runBoxtally({"--batch", "f", "--quiet", "--output", report, "--batting", battingMode,
+                         "--pitching", pitchingMode, "--sort-memory", memoryFigure});
         said = capture.text();
         return status;
     };
@@ -397,8 +414,10 @@ std::string checkBatchRun(std::span<const std::uint8_t> input, const std::string
     const int status = run(figure, "a.PRN", said);
     std::string problem;
     if (status == 0) {
-        if (!said.empty()) problem = "exit status 0 with a message: " + said;
-        else if (!fs::exists("a.PRN")) problem = "exit status 0 without a report";
+        if (!said.empty())
+            problem = "exit status 0 with a message: " + said;
+        else if (!fs::exists("a.PRN"))
+            problem = "exit status 0 without a report";
     } else if (status == 1) {
         // Regular files in a folder of our own: an empty batting or pitching file is the
         // only fault the run may meet.
@@ -409,7 +428,8 @@ std::string checkBatchRun(std::span<const std::uint8_t> input, const std::string
         const std::string expected = noBatters    ? "boxtally: f.stb holds no records\n"
                                      : noPitchers ? "boxtally: f.stp holds no records\n"
                                                   : "";
-        if (said != expected) problem = "exit status 1 with '" + said + "', expected '" + expected + "'";
+        if (said != expected)
+            problem = "exit status 1 with '" + said + "', expected '" + expected + "'";
     } else {
         problem = "exit status " + std::to_string(status) + ": " + said;
     }
@@ -421,21 +441,24 @@ std::string checkBatchRun(std::span<const std::uint8_t> input, const std::string
             for (const std::string& name : left) problem += " " + name;
         }
     }
-    const std::string after = readBytes("f.sts") + '|' + readBytes("f.stb") + '|' + readBytes("f.stp");
+    const std::string after =
+        readBytes("f.sts") + '|' + readBytes("f.stb") + '|' + readBytes("f.stp");
     if (problem.empty() && after != before) problem = "an input file changed";
     if (problem.empty() && status == 0 && figure != "2147483647" &&
         !keyCutByTheEnd(batting.size(), batterRecordLength) &&
         !keyCutByTheEnd(pitching.size(), pitcherRecordLength)) {
         std::string onePassSaid;
         const int onePass = run("2147483647", "b.PRN", onePassSaid);
-        if (onePass != 0) problem = "one pass failed where many passes did: " + onePassSaid;
+        if (onePass != 0)
+            problem = "one pass failed where many passes did: " + onePassSaid;
         else if (readBytes("a.PRN") != readBytes("b.PRN"))
             problem = "the report of many passes differs from the one-pass report";
     }
     fs::remove("a.PRN");
     fs::remove("b.PRN");
-    return problem.empty() ? "" : problem + " (batting " + battingMode + ", pitching " + pitchingMode +
-                                      ", memory " + figure + ")";
+    return problem.empty() ? ""
+                           : problem + " (batting " + battingMode + ", pitching " + pitchingMode +
+                                 ", memory " + figure + ")";
 }
 
 const std::string& fuzzFolder() {

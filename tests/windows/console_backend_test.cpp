@@ -185,8 +185,7 @@ TEST_F(ConsoleBackendTest, GivesTheConsoleBackAsItWas) {
     console.restore();
     console.restore();  // a second time changes nothing
     std::wstring shown;
-    for (int column = 1; column <= 18; ++column)
-        shown += shownCell(1, column).Char.UnicodeChar;
+    for (int column = 1; column <= 18; ++column) shown += shownCell(1, column).Char.UnicodeChar;
     EXPECT_EQ(shown, before);
     EXPECT_EQ(shownBuffer().dwCursorPosition.X, 3);
     EXPECT_EQ(shownBuffer().dwCursorPosition.Y, 2);
@@ -202,8 +201,7 @@ TEST_F(ConsoleBackendTest, ReadsKeyEventsAsPcKeyCodes) {
     type({key('A', L'a', false), key(VK_SHIFT, 0), key(VK_UP, 0, true, 3), key(0, L'\u00E9'),
           key(VK_ESCAPE, 0), key(VK_F1, 0)});
     std::vector<int> got;
-    for (int n = 0; n < 6; ++n)
-        got.push_back(keyboard.waitKey());
+    for (int n = 0; n < 6; ++n) got.push_back(keyboard.waitKey());
     EXPECT_EQ(got, (std::vector<int>{-72, -72, -72, 130, 27, -59}));
     EXPECT_EQ(keyboard.pollKey(), std::nullopt);
 
@@ -245,8 +243,12 @@ void mark(const char* text) noexcept {
     }
 }
 
-void markRestored() noexcept { mark("restored, "); }
-void markCleanedUp() noexcept { mark("cleaned up"); }
+void markRestored() noexcept {
+    mark("restored, ");
+}
+void markCleanedUp() noexcept {
+    mark("cleaned up");
+}
 
 }  // namespace
 

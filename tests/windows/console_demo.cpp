@@ -15,7 +15,9 @@ namespace {
 
 constexpr char scratchFile[] = "console_demo.tmp";
 
-void removeScratchFile() noexcept { DeleteFileA(scratchFile); }
+void removeScratchFile() noexcept {
+    DeleteFileA(scratchFile);
+}
 
 void drawBox(TextScreen& screen) {
     screen.setColors(15, 1);
