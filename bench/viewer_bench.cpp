@@ -10,8 +10,8 @@
 
 #include "console/report_viewer.h"
 #include "platform/keyboard.h"
-#include "platform/scripted_keyboard.h"
 #include "platform/text_screen.h"
+#include "tests/scripted_keyboard.h"
 
 namespace boxtally {
 namespace {

@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <memory>
 #include <optional>
-#include <unistd.h>
 #include <utility>
 
 #include "console/field_editor.h"
@@ -231,7 +230,7 @@ std::string takeCommandFileName() {
         if (std::ferror(file.get())) throw FileFault::fromErrno(errno, path);
     }
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (::unlink(path.c_str()) != 0) throw FileFault::fromErrno(errno, path);
+    removeFile(path);
     return withoutTrailingBlanks(line);
 }
 

@@ -3,7 +3,6 @@
 #include <charconv>
 #include <cstdlib>
 #include <stdexcept>
-#include <sys/stat.h>
 
 #include <fstream>
 #include <string>
@@ -52,13 +51,10 @@ std::int64_t parseSortMemory(const std::string& text, const std::string& what) {
 
 void checkNotAnInput(const std::string& path, const std::string& statsBaseName,
                      const std::string& what) {
-    struct stat written {};
-    if (::stat(pathForNewFile(path).c_str(), &written) != 0) return;
+    const std::string written = pathForNewFile(path);
     for (const char* extension : {".sts", ".stb", ".stp"}) {
-        struct stat input {};
-        std::optional<std::string> found = findExisting(statsBaseName + extension);
-        if (found && ::stat(found->c_str(), &input) == 0 && input.st_dev == written.st_dev &&
-            input.st_ino == written.st_ino)
+        std::optional<std::string> input = findExisting(statsBaseName + extension);
+        if (input && sameFile(*input, written))
             throw FileFault::of("The " + what + " would overwrite an input file", path);
     }
 }

@@ -2,6 +2,9 @@
 
 #include <dirent.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include <algorithm>
 #include <utility>
@@ -30,13 +33,7 @@ bool sameIgnoringCase(std::string_view a, std::string_view b) {
 
 // The one entry of the folder whose name matches ignoring case.
 std::optional<std::string> matchInFolder(const std::string& folder, const std::string& name) {
-    DIR* listing = ::opendir(folder.empty() ? "." : folder.c_str());
-    if (listing == nullptr) return std::nullopt;
-    std::vector<std::string> found;
-    while (dirent* entry = ::readdir(listing)) {
-        if (sameIgnoringCase(entry->d_name, name)) found.emplace_back(entry->d_name);
-    }
-    ::closedir(listing);
+    std::vector<std::string> found = namesIgnoringCase(folder, name);
     if (found.empty()) return std::nullopt;
     if (found.size() > 1) {
         std::sort(found.begin(), found.end());
@@ -141,6 +138,29 @@ bool anyMatch(const std::string& name) {
 }
 
 }  // namespace
+
+std::vector<std::string> namesIgnoringCase(const std::string& folder, const std::string& name) {
+    std::vector<std::string> found;
+    DIR* listing = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (listing == nullptr) return found;
+    while (dirent* entry = ::readdir(listing)) {
+        if (sameIgnoringCase(entry->d_name, name)) found.emplace_back(entry->d_name);
+    }
+    ::closedir(listing);
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+bool sameFile(const std::string& first, const std::string& second) {
+    struct stat a {};
+    struct stat b {};
+    return ::stat(first.c_str(), &a) == 0 && ::stat(second.c_str(), &b) == 0 &&
+           a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+void removeFile(const std::string& path) {
+    if (::unlink(path.c_str()) != 0 && errno != ENOENT) throw FileFault::fromErrno(errno, path);
+}
 
 std::string withSlashes(std::string_view typed) {
     std::string path(typed);

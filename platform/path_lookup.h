@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace boxtally {
 
@@ -17,6 +18,16 @@ std::string withSlashes(std::string_view typed);
 // otherwise each component matched ignoring letter case. nullopt when nothing
 // matches. Throws FileFault when a component matches two or more names.
 std::optional<std::string> findExisting(std::string_view typed);
+
+// The entries of the folder ("" for the current one) whose names are the name in any
+// letter case, sorted; none when the folder cannot be read.
+std::vector<std::string> namesIgnoringCase(const std::string& folder, const std::string& name);
+
+// Whether two names lead to the same file (links followed); false when either is missing.
+bool sameFile(const std::string& first, const std::string& second);
+
+// Removes a file; one that is not there is no fault. Throws FileFault.
+void removeFile(const std::string& path);
 
 // The path under which to create a file: the folders found as findExisting finds
 // them, the last component as typed.

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "console/field_editor.h"
-#include "platform/scripted_keyboard.h"
+#include "tests/scripted_keyboard.h"
 
 using namespace boxtally;
 

@@ -8,7 +8,7 @@
 
 #include "console/main_flow.h"
 #include "platform/file_fault.h"
-#include "platform/scripted_keyboard.h"
+#include "tests/scripted_keyboard.h"
 #include "tests/test_support.h"
 #include "tools/sample_season.h"
 

@@ -5,7 +5,7 @@
 
 #include "console/report_viewer.h"
 #include "platform/file_fault.h"
-#include "platform/scripted_keyboard.h"
+#include "tests/scripted_keyboard.h"
 #include "tests/test_support.h"
 
 using namespace boxtally;

@@ -350,7 +350,7 @@ TEST(SampleSeasonCommand, AnswersAndUsageErrors) {
         {"X Y", 2, "", "boxtally-sample: one OUTBASE only; 'Y' is one too many\n"},
         {"X/", 2, "", "boxtally-sample: OUTBASE ends in '/': give the files a base name\n"},
         {"X --colour red", 2, "", "boxtally-sample: unknown option '--colour'\n"},
-        {"X --seed", 2, "", "boxtally-sample: --seed needs a value\n"},
+        {"X --seed", 2, "", "boxtally-sample: --seed needs a value: --seed N\n"},
         {"X --teams 1", 2, "",
          "boxtally-sample: --teams takes a whole number from 2 to 32767, not '1'\n"},
         {"X --teams=32768", 2, "",

@@ -4,7 +4,7 @@
 
 #include "console/screen_kit.h"
 #include "console/screen_status_display.h"
-#include "platform/scripted_keyboard.h"
+#include "tests/scripted_keyboard.h"
 
 using namespace boxtally;
 

@@ -2,8 +2,8 @@
 // and the control codes.
 #include <gtest/gtest.h>
 
-#include "platform/scripted_keyboard.h"
 #include "platform/text_screen.h"
+#include "tests/scripted_keyboard.h"
 
 using namespace boxtally;
 

@@ -2,20 +2,16 @@
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
-#include <csignal>
 #include <cstring>
-#include <dirent.h>
-#include <fcntl.h>
 #include <iterator>
-#include <pthread.h>
+#include <memory>
 #include <stdexcept>
 #include <string_view>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <unordered_set>
 
 #include "platform/file_fault.h"
+#include "platform/output_file.h"
+#include "platform/path_lookup.h"
 
 namespace boxtally::sample {
 namespace {
@@ -903,101 +899,9 @@ void writePitching(const SeasonOptions& options, const std::vector<std::string>&
 }
 
 // ---------------------------------------------------------------------------
-// Files. Each is written to a new temporary file beside it and renamed into place once
-// the whole season is written, so that a run that fails changes nothing.
-
-// The temporary files being written, in fixed storage that a signal handler can walk.
-constexpr std::size_t pendingSlots = 3;
-constexpr std::size_t pendingPathBytes = 4096;
-char pendingPaths[pendingSlots][pendingPathBytes];
-volatile std::sig_atomic_t pendingUsed[pendingSlots];
-
-// Holds back the exit signals while a temporary file is made and registered, so that
-// a signal never finds the file made but not yet registered.
-class ExitSignalsHeld {
-public:
-    ExitSignalsHeld() {
-        sigset_t signals;
-        sigemptyset(&signals);
-        for (int signalNumber : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&signals, signalNumber);
-        ::pthread_sigmask(SIG_BLOCK, &signals, &previous_);
-    }
-    ~ExitSignalsHeld() { ::pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
-    ExitSignalsHeld(const ExitSignalsHeld&) = delete;
-    ExitSignalsHeld& operator=(const ExitSignalsHeld&) = delete;
-
-private:
-    sigset_t previous_;
-};
-
-// One file of the season: a new temporary file (never an existing one, never through a
-// link) until commit() renames it to the target. Faults name the target.
-class PendingFile {
-public:
-    PendingFile(std::string target, const std::string& tempBase) : target_(std::move(target)) {
-        ExitSignalsHeld held;
-        for (int attempt = 0; fd_ < 0; ++attempt) {
-            std::string temp =
-                tempBase + "." + std::to_string(::getpid()) + "." + std::to_string(attempt);
-            if (temp.size() >= pendingPathBytes) throw FileFault::of("File name too long", target_);
-            fd_ = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-            if (fd_ < 0 && (errno != EEXIST || attempt == 99))
-                throw FileFault::fromErrno(errno, target_);
-            if (fd_ >= 0) remember(temp);
-        }
-    }
-    ~PendingFile() {
-        if (fd_ >= 0) ::close(fd_);
-        if (slot_ < pendingSlots) {
-            ::unlink(pendingPaths[slot_]);
-            pendingUsed[slot_] = 0;
-        }
-    }
-    PendingFile(const PendingFile&) = delete;
-    PendingFile& operator=(const PendingFile&) = delete;
-
-    const std::string& target() const { return target_; }
-
-    void write(std::span<const std::uint8_t> bytes) {
-        const std::uint8_t* at = bytes.data();
-        std::size_t left = bytes.size();
-        while (left > 0) {
-            ssize_t n = ::write(fd_, at, left);
-            if (n < 0) {
-                if (errno == EINTR) continue;
-                throw FileFault::fromErrno(errno, target_);
-            }
-            at += n;
-            left -= static_cast<std::size_t>(n);
-        }
-    }
-    // On the disk and closed: what the rename puts in place is the whole file.
-    void finish() {
-        if (::fsync(fd_) != 0 && errno != EINVAL) throw FileFault::fromErrno(errno, target_);
-        int fd = fd_;
-        fd_ = -1;
-        if (::close(fd) != 0 && errno != EINTR) throw FileFault::fromErrno(errno, target_);
-    }
-    void commit() {
-        if (::rename(pendingPaths[slot_], target_.c_str()) != 0)
-            throw FileFault::fromErrno(errno, target_);
-        pendingUsed[slot_] = 0;
-        slot_ = pendingSlots;
-    }
-
-private:
-    void remember(const std::string& temp) {
-        for (slot_ = 0; slot_ < pendingSlots && pendingUsed[slot_]; ++slot_) {
-        }
-        if (slot_ == pendingSlots) throw std::logic_error("more temporary files than slots");
-        std::memcpy(pendingPaths[slot_], temp.c_str(), temp.size() + 1);
-        pendingUsed[slot_] = 1;
-    }
-
-    std::string target_;
-    int fd_ = -1;
-    std::size_t slot_ = pendingSlots;
-};
+// Files. Each is written as the program writes its reports: to a new temporary file
+// beside it, renamed into place once the whole season is written, so that a run that
+// fails changes nothing.
 
 // Where OUTBASE points: its folder, the text before its last component, and that component.
 struct SeasonPlace {
@@ -1016,38 +920,13 @@ constexpr std::array<std::string_view, 3> seasonExtensions = {".sts", ".stb", ".
 // The files of the folder that boxtally would take for the season, in any letter case,
 // games first, then batting, then pitching.
 std::vector<std::string> existingSeasonFiles(const SeasonPlace& place) {
-    DIR* folder = ::opendir(place.folder.c_str());
-    if (folder == nullptr) {
-        if (errno == ENOENT || errno == ENOTDIR)
-            throw FileFault::of("No such folder", place.folder);
-        throw FileFault::fromErrno(errno, place.folder);
-    }
-    std::vector<std::pair<std::size_t, std::string>> found;
-    while (const dirent* entry = ::readdir(folder)) {
-        std::string name = lowered(entry->d_name);
-        for (std::size_t e = 0; e < seasonExtensions.size(); ++e) {
-            if (name == lowered(place.leaf + std::string(seasonExtensions[e]))) {
-                found.emplace_back(e, entry->d_name);
-            }
-        }
-    }
-    ::closedir(folder);
-    std::sort(found.begin(), found.end());
     std::vector<std::string> paths;
-    for (const auto& [extension, name] : found) paths.push_back(place.prefix + name);
+    for (std::string_view extension : seasonExtensions) {
+        for (const std::string& name :
+             namesIgnoringCase(place.folder, place.leaf + std::string(extension)))
+            paths.push_back(place.prefix + name);
+    }
     return paths;
-}
-
-bool isFolder(const std::string& path) {
-    struct stat status {};
-    return ::lstat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
-}
-
-bool sameFile(const std::string& a, const std::string& b) {
-    struct stat first {
-    }, second{};
-    return ::lstat(a.c_str(), &first) == 0 && ::lstat(b.c_str(), &second) == 0 &&
-           first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
 
 // The earlier files under other spellings, once the new ones are in place. On a file
@@ -1058,8 +937,7 @@ void removeOtherSpellings(const std::vector<std::string>& earlier,
         auto isWritten = [&](const std::string& target) {
             return target == path || sameFile(target, path);
         };
-        if (std::any_of(written.begin(), written.end(), isWritten)) continue;
-        if (::unlink(path.c_str()) != 0 && errno != ENOENT) throw FileFault::fromErrno(errno, path);
+        if (std::none_of(written.begin(), written.end(), isWritten)) removeFile(path);
     }
 }
 
@@ -1116,31 +994,21 @@ void writeSampleSeason(const std::string& outBase, const SeasonOptions& options,
         throw FileFault::of("File exists (--force replaces it)", earlier.front());
     }
     for (const std::string& path : earlier) {
-        if (isFolder(path)) throw FileFault::of("Is a directory", path);
+        if (nameKind(path) == NameKind::folder) throw FileFault::of("Is a directory", path);
     }
 
-    std::array<PendingFile, 3> files = {
-        PendingFile(outBase + ".sts", place.prefix + "." + place.leaf + ".sts"),
-        PendingFile(outBase + ".stb", place.prefix + "." + place.leaf + ".stb"),
-        PendingFile(outBase + ".stp", place.prefix + "." + place.leaf + ".stp"),
-    };
-    generateSeason(options, [&](SeasonFile file, std::span<const std::uint8_t> chunk) {
-        files[static_cast<std::size_t>(file)].write(chunk);
-    });
+    std::vector<std::unique_ptr<OutputFile>> files;
     std::vector<std::string> written;
-    for (PendingFile& file : files) file.finish();
-    for (PendingFile& file : files) {
-        file.commit();
-        written.push_back(file.target());
+    for (std::string_view extension : seasonExtensions) {
+        written.push_back(outBase + std::string(extension));
+        files.push_back(std::make_unique<OutputFile>(written.back()));
     }
+    generateSeason(options, [&](SeasonFile file, std::span<const std::uint8_t> chunk) {
+        files[static_cast<std::size_t>(file)]->write(
+            {reinterpret_cast<const char*>(chunk.data()), chunk.size()});
+    });
+    for (const auto& file : files) file->commit();
     removeOtherSpellings(earlier, written);
-}
-
-void removeTemporaryFiles() noexcept {
-    for (std::size_t slot = 0; slot < pendingSlots; ++slot) {
-        if (pendingUsed[slot]) ::unlink(pendingPaths[slot]);
-        pendingUsed[slot] = 0;
-    }
 }
 
 }  // namespace boxtally::sample

@@ -75,8 +75,4 @@ enum class ExistingSeason { refuse, replace };
 void writeSampleSeason(const std::string& outBase, const SeasonOptions& options,
                        ExistingSeason existing = ExistingSeason::refuse);
 
-// Removes the temporary files of a writeSampleSeason in progress. Safe in a signal
-// handler: the tool calls it before it ends on SIGINT, SIGTERM or SIGHUP.
-void removeTemporaryFiles() noexcept;
-
 }  // namespace boxtally::sample

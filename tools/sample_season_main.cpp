@@ -2,7 +2,6 @@
 // Exit status: 0 written, 1 a file could not be written, 2 bad arguments.
 #include <algorithm>
 #include <charconv>
-#include <csignal>
 #include <cstdint>
 #include <exception>
 #include <iostream>
@@ -10,12 +9,18 @@
 #include <string_view>
 #include <vector>
 
+#include "console/command_line.h"
+#include "platform/exit_cleanup.h"
 #include "platform/file_fault.h"
+#include "platform/message_line.h"
 #include "tools/sample_season.h"
 
 namespace {
 
 using namespace boxtally::sample;
+using boxtally::CommandLine;
+using boxtally::OptionSpec;
+using boxtally::UsageError;
 
 constexpr std::string_view helpText =
     "Usage: boxtally-sample OUTBASE [--seed N] [--teams T] [--games G]\n"
@@ -44,10 +49,6 @@ constexpr std::string_view helpText =
     "\n"
     "Exit status: 0 written, 1 a file could not be written, 2 bad arguments.\n";
 
-struct UsageError {
-    std::string what;
-};
-
 struct Arguments {
     std::string outBase;
     SeasonOptions options;
@@ -66,76 +67,49 @@ Number parseNumber(std::string_view option, const std::string& typed, Number lo,
     auto [end, error] = std::from_chars(typed.data(), typed.data() + typed.size(), value);
     if (!digits || error != std::errc() || end != typed.data() + typed.size() || value < lo ||
         value > hi) {
-        throw UsageError{std::string(option) + " takes a whole number from " + std::to_string(lo) +
-                         " to " + std::to_string(hi) + ", not '" + typed + "'"};
+        throw UsageError(std::string(option) + " takes a whole number from " + std::to_string(lo) +
+                         " to " + std::to_string(hi) + ", not '" + typed + "'");
     }
     return value;
 }
 
-void setOption(Arguments& arguments, std::string_view option, const std::string& value) {
-    SeasonOptions& o = arguments.options;
-    if (option == "--seed") o.seed = parseNumber<std::uint64_t>(option, value, 0, UINT64_MAX);
-    if (option == "--teams") o.teams = parseNumber<int>(option, value, minTeams, maxTeams);
-    if (option == "--games") o.games = parseNumber<std::int64_t>(option, value, 0, maxCount);
-    if (option == "--batting-records") {
-        o.battingRecords = parseNumber<std::int64_t>(option, value, 0, maxCount);
-    }
-    if (option == "--pitching-records") {
-        o.pitchingRecords = parseNumber<std::int64_t>(option, value, 0, maxCount);
-    }
-}
+const std::vector<OptionSpec> optionSpecs{{"--seed", "N"},
+                                          {"--teams", "T"},
+                                          {"--games", "G"},
+                                          {"--batting-records", "R"},
+                                          {"--pitching-records", "R"},
+                                          {"--force", ""},
+                                          {"--help", ""},
+                                          {"-h", ""},
+                                          {"--version", ""}};
 
 Arguments parse(const std::vector<std::string>& args) {
-    static const std::vector<std::string_view> valued = {"--seed", "--teams", "--games",
-                                                         "--batting-records", "--pitching-records"};
+    const CommandLine line(args, optionSpecs);
     Arguments arguments;
-    std::vector<std::string> names;
-    bool optionsEnded = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
-            names.push_back(arg);
-            continue;
-        }
-        std::string option = arg.substr(0, arg.find('='));
-        bool inlineValue = option.size() < arg.size();
-        if (arg == "--") {
-            optionsEnded = true;
-        } else if (std::find(valued.begin(), valued.end(), option) != valued.end()) {
-            if (!inlineValue && i + 1 == args.size()) throw UsageError{option + " needs a value"};
-            setOption(arguments, option, inlineValue ? arg.substr(option.size() + 1) : args[++i]);
-        } else if (arg == "--force") {
-            arguments.force = true;
-        } else if (arg == "--help" || arg == "-h") {
-            arguments.help = true;
-        } else if (arg == "--version") {
-            arguments.version = true;
-        } else {
-            throw UsageError{"unknown option '" + arg + "'"};
-        }
-    }
+    arguments.help = line.has("--help") || line.has("-h");
+    arguments.version = line.has("--version");
+    arguments.force = line.has("--force");
+    SeasonOptions& o = arguments.options;
+    if (auto v = line.value("--seed"))
+        o.seed = parseNumber<std::uint64_t>("--seed", *v, 0, UINT64_MAX);
+    if (auto v = line.value("--teams"))
+        o.teams = parseNumber<int>("--teams", *v, minTeams, maxTeams);
+    if (auto v = line.value("--games"))
+        o.games = parseNumber<std::int64_t>("--games", *v, 0, maxCount);
+    if (auto v = line.value("--batting-records"))
+        o.battingRecords = parseNumber<std::int64_t>("--batting-records", *v, 0, maxCount);
+    if (auto v = line.value("--pitching-records"))
+        o.pitchingRecords = parseNumber<std::int64_t>("--pitching-records", *v, 0, maxCount);
     if (arguments.help || arguments.version) return arguments;
+    const std::vector<std::string>& names = line.operands();
     if (names.empty())
-        throw UsageError{"OUTBASE is missing: the path and base name of the files to write"};
-    if (names.size() > 1) throw UsageError{"one OUTBASE only; '" + names[1] + "' is one too many"};
+        throw UsageError("OUTBASE is missing: the path and base name of the files to write");
+    if (names.size() > 1) throw UsageError("one OUTBASE only; '" + names[1] + "' is one too many");
     arguments.outBase = names.front();
-    if (arguments.outBase.empty()) throw UsageError{"OUTBASE is empty"};
+    if (arguments.outBase.empty()) throw UsageError("OUTBASE is empty");
     if (arguments.outBase.back() == '/')
-        throw UsageError{"OUTBASE ends in '/': give the files a base name"};
+        throw UsageError("OUTBASE ends in '/': give the files a base name");
     return arguments;
-}
-
-extern "C" void onExitSignal(int signalNumber) {
-    removeTemporaryFiles();
-    std::signal(signalNumber, SIG_DFL);
-    std::raise(signalNumber);
-}
-
-void installExitCleanup() {
-    struct sigaction action {};
-    action.sa_handler = onExitSignal;
-    sigemptyset(&action.sa_mask);
-    for (int signalNumber : {SIGINT, SIGTERM, SIGHUP}) sigaction(signalNumber, &action, nullptr);
 }
 
 }  // namespace
@@ -145,7 +119,7 @@ int main(int argc, char** argv) {
     try {
         arguments = parse(std::vector<std::string>(argv + 1, argv + argc));
     } catch (const UsageError& error) {
-        std::cerr << "boxtally-sample: " << error.what << "\n"
+        std::cerr << "boxtally-sample: " << boxtally::withVisibleControls(error.what()) << "\n"
                   << "Try 'boxtally-sample --help' for more information.\n";
         return 2;
     }
@@ -158,12 +132,12 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    installExitCleanup();
+    boxtally::installExitCleanup();
     try {
         writeSampleSeason(arguments.outBase, arguments.options,
                           arguments.force ? ExistingSeason::replace : ExistingSeason::refuse);
     } catch (const boxtally::FileFault& fault) {
-        std::cerr << "boxtally-sample: " << fault.what() << "\n";
+        std::cerr << "boxtally-sample: " << boxtally::withVisibleControls(fault.what()) << "\n";
         return 1;
     } catch (const std::exception& e) {
         std::cerr << "boxtally-sample: " << e.what() << "\n";

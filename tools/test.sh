@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Runs each fuzzer for a bounded time, then the Windows tests (cross-built, run under
+# Checks the layout of the C++ (clang-format), runs each fuzzer for a bounded time, then the Windows tests (cross-built, run under
 # Wine), then builds boxtally twice (plain, and with AddressSanitizer and
 # UndefinedBehaviorSanitizer) and runs every test of both builds under CTest, whose
 # summary closes the output.
@@ -8,8 +8,10 @@ cd "$(dirname "$0")/.."
 # The unit and end-to-end tests, the fuzzers, the manual page, completion, package and
 # browser checks.
 bash tools/install-deps.sh libgtest-dev googletest nlohmann-json3-dev tmux clang libclang-rt-14-dev \
-    man-db bash-completion dpkg-dev chromium
+    man-db bash-completion dpkg-dev chromium clang-format
 jobs=$(nproc)
+
+bash tools/format.sh --check
 
 bash tools/fuzz.sh
 bash tools/test-windows.sh

@@ -1,4 +1,4 @@
-#include "platform/scripted_keyboard.h"
+#include "tests/scripted_keyboard.h"
 
 namespace boxtally {
 
