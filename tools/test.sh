@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Checks the layout of the C++ (clang-format), runs each fuzzer for a bounded time, then the Windows tests (cross-built, run under
-# Wine), then builds boxtally twice (plain, and with AddressSanitizer and
-# UndefinedBehaviorSanitizer) and runs every test of both builds under CTest, whose
-# summary closes the output.
+# Checks the layout of the C++ (clang-format), runs each fuzzer for a bounded time, then
+# the Windows tests (cross-built, run under Wine), then builds boxtally twice (plain, and
+# with AddressSanitizer and UndefinedBehaviorSanitizer) and runs every test of both
+# builds under CTest, whose summary closes the output.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # The unit and end-to-end tests, the fuzzers, the manual page, completion, package and
