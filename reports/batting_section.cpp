@@ -28,7 +28,8 @@ using BattingTotals = std::array<long long, BatterRecord::countCount>;
 
 void addBatterRecord(BattingTotals& totals, std::span<const std::uint8_t> record) {
     const std::uint8_t* counts = record.data() + 32;
-    for (int i = 0; i < BatterRecord::countCount; ++i) totals[i] += readInt16(counts + 2 * i);
+    for (std::size_t i = 0; i < BatterRecord::countCount; ++i)
+        totals[i] += readInt16(counts + 2 * i);
 }
 
 void combineBatting(BattingTotals& into, const BattingTotals& more) {

@@ -75,7 +75,7 @@ struct BatterRecord {
 
     static BatterRecord decode(std::span<const std::uint8_t> record) {
         BatterRecord batter;
-        for (int i = 0; i < countCount; ++i)
+        for (std::size_t i = 0; i < countCount; ++i)
             batter.counts[i] = readInt16(record.data() + 32 + 2 * i);
         return batter;
     }
