@@ -23,8 +23,9 @@ for page in boxtally boxtally-sample; do
     source=$root/doc/$page.1
     warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$source" 2>&1 >/dev/null)
     same "man --warnings -l doc/$page.1" "$warnings" ""
+    # Every section a manual page needs, in this order (a page may have more).
     headings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$source" 2>/dev/null |
-        grep -E '^[A-Z][A-Z ]+$' | paste -sd '|')
+        grep -E '^[A-Z][A-Z ]+$' | grep -Fx -f <(printf '%s\n' "${sections[@]}") | paste -sd '|')
     same "the sections of $page.1" "$headings" "$(IFS='|'; echo "${sections[*]}")"
     whatis=$(lexgrog "$source" 2>&1)
     [[ $whatis == "$source: \"$page - "?* ]] && pass "whatis line of $page.1" || fail "whatis: $whatis"
