@@ -60,7 +60,14 @@ void installExitCleanup(RestoreHook restore) {
     action.sa_handler = onExitSignal;
     // While one handler cleans up, a second signal waits instead of cutting it short.
     action.sa_mask = exitSignalSet();
-    for (int signalNumber : exitSignals) ::sigaction(signalNumber, &action, nullptr);
+    for (int signalNumber : exitSignals) {
+        // A signal the process was started to ignore (nohup ignores SIGHUP), or one that
+        // a host of the program handles itself, is left as it is.
+        struct sigaction current {};
+        if (::sigaction(signalNumber, nullptr, &current) == 0 &&
+            (current.sa_flags & SA_SIGINFO) == 0 && current.sa_handler == SIG_DFL)
+            ::sigaction(signalNumber, &action, nullptr);
+    }
     std::signal(SIGPIPE, SIG_IGN);
     std::signal(SIGXFSZ, SIG_IGN);
 }

@@ -36,9 +36,10 @@ template <typename Function> std::thread startWorkerThread(Function&& function) 
 // A function that puts the terminal back; it must be safe to call from a signal handler.
 using RestoreHook = void (*)() noexcept;
 
-// Installs the handlers of the exit signals: each calls the hook (when given), ends the
-// child process being watched, removes the temporary files and ends the program as the
-// signal would. SIGPIPE is ignored, so that a
+// Installs the handlers of the exit signals that would end the process (those it was
+// started to ignore, as nohup ignores SIGHUP, stay ignored): each calls the hook (when
+// given), ends the child process being watched, removes the temporary files and ends
+// the program as the signal would. SIGPIPE is ignored, so that a
 // reader that went away shows up as a failed write; SIGXFSZ too, so that a file grown
 // past the size limit is the fault "File too large".
 void installExitCleanup(RestoreHook restore = nullptr);

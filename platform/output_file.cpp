@@ -41,14 +41,15 @@ FileFault folderFault(int errorNumber, const std::string& typedPath) {
     return FileFault::fromErrno(errorNumber, folder);
 }
 
-// Whether the name, or a link on the way to what it names, lies in /dev or /proc: such
-// a name stands for a device or an open file of a process (/dev/stdout), never for a
-// file to be replaced, whatever it leads to.
+// Whether the name leads through /proc, or through a link in /dev (/dev/stdout,
+// /dev/fd/1): such a name stands for an open file of a process, never for a file to be
+// replaced, whatever it leads to. A file in /dev/shm is a file like any other.
 bool reachesDeviceTree(std::string path) {
     for (int hop = 0; hop < 40; ++hop) {
-        if (path.rfind("/dev/", 0) == 0 || path.rfind("/proc/", 0) == 0) return true;
+        if (path.rfind("/proc/", 0) == 0) return true;
         struct stat info {};
         if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return false;
+        if (path.rfind("/dev/", 0) == 0) return true;
         char target[4096];
         ssize_t length = ::readlink(path.c_str(), target, sizeof target - 1);
         if (length <= 0) return false;

@@ -130,6 +130,30 @@ INSTANTIATE_TEST_SUITE_P(
         SignalCase{"ProfilingTimer", SIGPROF, "Loading pass number: 1000\n"}),
     [](const auto& paramInfo) { return paramInfo.param.name; });
 
+// A signal the run was started to ignore (as nohup ignores SIGHUP) stays ignored: the run
+// goes on to its whole report.
+TEST(BatchSignals, ASignalIgnoredAtTheStartStaysIgnored) {
+    ScratchFolder folder, temporary, logFolder;
+    makeLargeSeason(folder.path());
+    const fs::path log = logFolder / "progress.log";
+    struct sigaction ignore {
+    }, previous{};
+    ignore.sa_handler = SIG_IGN;
+    ASSERT_EQ(::sigaction(SIGHUP, &ignore, &previous), 0);  // the child starts with it ignored
+    pid_t pid = startBatch(folder.path(), temporary.path(), log, manyPasses);
+    ::sigaction(SIGHUP, &previous, nullptr);
+    int status = 0;
+    const bool running = waitForLine(pid, log, "Loading pass number: 1000\n", status);
+    if (running) {
+        ::kill(pid, SIGHUP);
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    }
+    ASSERT_TRUE(running) << "the run ended or stalled before the signal, status " << status;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << readFile(log);
+    EXPECT_NE(readFile(folder / "season.PRN").find("End of Report\r\n"), std::string::npos);
+    EXPECT_EQ(temporary.listing(), "");
+}
+
 // A statistics file cut short by another program while the sort reads it: a file fault
 // with its message, not a crash, and nothing left.
 TEST(BatchSignals, StatisticsFileCutShortDuringTheSortIsAFault) {
