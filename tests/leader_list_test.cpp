@@ -11,7 +11,7 @@ namespace {
 
 PlayerKey key(const std::string& player) {
     PlayerKey k;
-    std::string text = ("Team        " + player + std::string(16, ' ')).substr(0, 28);
+    const std::string text = blankPadded("Team        " + player, 28);
     std::copy(text.begin(), text.end(), k.begin());
     return k;
 }
