@@ -406,57 +406,80 @@ TEST_F(MainFlowSession, KeysTypedAheadOfASectionQuestionAreFlushed) {
     EXPECT_EQ(readFile(folder / "TINY.PRN"), batchReport("TINY", "full", "full"));
 }
 
-TEST_F(MainFlowSession, ThePrinterPath) {
+// The printer: any key but N at the printer question, a notice to wait for any key,
+// the section questions from row 20, no end notice and no viewer.
+struct PrinterCase {
+    const char* name;
+    int printerKey, readyKey;
+    std::vector<std::string> sectionKeys;
+    std::vector<std::string> questions;  // rows 20 on, as each waits for its answer
+    std::string batting, pitching;       // the batch modes
+};
+
+void PrintTo(const PrinterCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class MainFlowPrinter : public MainFlowSession,
+                        public ::testing::WithParamInterface<PrinterCase> {};
+
+TEST_P(MainFlowPrinter, TheReportGoesToThePrinter) {
+    const PrinterCase& c = GetParam();
     fs::path spool = folder / "spooled.txt";
     fs::path script = folder / "spool.sh";
     writeFile(script, "#!/bin/sh\ncat > \"$1\"\n");
     fs::permissions(script, fs::perms::owner_all);
     ::setenv("BOXTALLY_PRINTER", (script.string() + " " + spool.string()).c_str(), 1);
     keyboard.typeLater("tiny\r");
-    keyboard.typeKeysLater({keys::enter});  // the printer
-    keyboard.typeKeysLater({keys::f1});     // "hit any key", an extended one too
-    keyboard.typeLater("y");
-    keyboard.typeLater("n");
-    keyboard.typeLater("y");
+    keyboard.typeKeysLater({c.printerKey});
+    keyboard.typeKeysLater({c.readyKey});
+    for (const std::string& key : c.sectionKeys) keyboard.typeLater(key);
     run();
     ::unsetenv("BOXTALLY_PRINTER");
-    ASSERT_EQ(waits.size(), 6u);
+    ASSERT_EQ(waits.size(), 3 + c.questions.size());
     EXPECT_EQ(atWait(1).text(16, 35, 35), "Y");
     EXPECT_EQ(atWait(2).trimmedRowText(17),
               "Make sure your printer is ready...then hit any key to continue.");
     EXPECT_EQ(atWait(2).trimmedRowText(18), "");
-    EXPECT_EQ(atWait(3).text(20, 1, 59),
-              "Do you want to output the Individual Batting Stats? [Y/n] Y");
-    EXPECT_EQ(atWait(4).text(21, 1, 60),
-              "Do you want to output the Pitching Individual Stats? [Y/n] Y");
-    EXPECT_EQ(atWait(4).cursorRow(), 21);
-    EXPECT_EQ(atWait(5).text(22, 1, 64),
-              "Do you want to output just the Pitching Leaders' Tables? [Y/n] Y");
-    // No notice, no viewer.
+    for (std::size_t n = 0; n < c.questions.size(); ++n) {
+        const int row = 20 + static_cast<int>(n);
+        EXPECT_EQ(atWait(3 + n).trimmedRowText(row), c.questions[n]);
+        EXPECT_EQ(atWait(3 + n).cursorRow(), row) << c.questions[n];
+    }
     EXPECT_EQ(screen.trimmedRowText(1), "");
     EXPECT_EQ(screen.trimmedRowText(2), "");
     EXPECT_EQ(screen.trimmedRowText(3), "BOXTALLY session completed.");
-    EXPECT_EQ(readFile(spool), batchReport("TINY", "full", "leaders"));
+    EXPECT_EQ(readFile(spool), batchReport("TINY", c.batting, c.pitching));
     EXPECT_EQ(folder.listing(), "TINY.stb TINY.stp TINY.sts spool.sh spooled.txt");
 }
 
-TEST_F(MainFlowSession, AnyKeyButNChoosesThePrinter) {
-    fs::path spool = folder / "spooled.txt";
-    fs::path script = folder / "spool.sh";
-    writeFile(script, "#!/bin/sh\ncat > \"$1\"\n");
-    fs::permissions(script, fs::perms::owner_all);
-    ::setenv("BOXTALLY_PRINTER", (script.string() + " " + spool.string()).c_str(), 1);
-    keyboard.typeLater("tiny\r");
-    keyboard.typeLater(" ");
-    keyboard.typeLater("x");
-    keyboard.typeLater("n");
-    keyboard.typeLater("n");
-    keyboard.typeLater("n");
-    keyboard.typeLater("n");
-    run();
-    ::unsetenv("BOXTALLY_PRINTER");
-    EXPECT_EQ(readFile(spool), batchReport("TINY", "none", "none"));
-}
+const std::string battingQuestion = "Do you want to output the Individual Batting Stats? [Y/n] Y";
+const std::string battingLeadersQuestion =
+    "Do you want to output just the Batting Leaders' Tables? [Y/n] Y";
+const std::string pitchingQuestion = "Do you want to output the Pitching Individual Stats? [Y/n] Y";
+const std::string pitchingLeadersQuestion =
+    "Do you want to output just the Pitching Leaders' Tables? [Y/n] Y";
+
+INSTANTIATE_TEST_SUITE_P(Keys, MainFlowPrinter,
+                         ::testing::Values(
+                             // Enter at the question; an extended key is "any key" too.
+                             PrinterCase{
+                                 "EnterAndAnExtendedKey",
+                                 keys::enter,
+                                 keys::f1,
+                                 {"y", "n", "y"},
+                                 {battingQuestion, pitchingQuestion, pitchingLeadersQuestion},
+                                 "full",
+                                 "leaders"},
+                             PrinterCase{"AnyKeyButN",
+                                         ' ',
+                                         'x',
+                                         {"n", "n", "n", "n"},
+                                         {battingQuestion, battingLeadersQuestion, pitchingQuestion,
+                                          pitchingLeadersQuestion},
+                                         "none",
+                                         "none"}),
+                         [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 struct SectionOutcome {
     std::vector<std::string> battingKeys, pitchingKeys;
