@@ -132,13 +132,6 @@ TEST(MainFlow, TheDisplayModeComesFromTheFirstSlashCOption) {
     }
 }
 
-TEST(MainFlow, TheColourSchemesAreTheTablesOnes) {
-    EXPECT_EQ(colorSchemeFor('M'), (ColorScheme{7, 0, 0, 7, 7, 0}));
-    EXPECT_EQ(colorSchemeFor('C'), (ColorScheme{15, 1, 0, 7, 14, 3}));
-    EXPECT_EQ(colorSchemeFor(' '), (ColorScheme{15, 1, 0, 7, 14, 3}));
-    EXPECT_EQ(colorSchemeFor('m'), (ColorScheme{15, 1, 0, 7, 14, 3}));
-}
-
 TEST(MainFlow, TheCommandFileGivesItsFirstLineWithoutTrailingBlanksAndIsDeleted) {
     ScratchFolder folder(true);
     EXPECT_EQ(takeCommandFileName(), "");
@@ -531,24 +524,41 @@ INSTANTIATE_TEST_SUITE_P(
                       SectionOutcome{{"n", "n"}, {"n", "n"}, "none", "none"}),
     [](const auto& outcome) { return outcome.param.batting + "_" + outcome.param.pitching; });
 
-TEST_F(MainFlowSession, MonochromeFromTheCommandLine) {
-    keyboard.typeLater("\r");
-    run({"/c:m"});
-    expectTitleScreen(atWait(0), 0x07, 0x07, 0x70);
-    EXPECT_EQ(screen.cell(13, 1).attribute, 0x07);
+// The colours of the title screen and of "Aborting" after the display mode: monochrome
+// for "M", the colour scheme for every other mode.
+struct DisplayCase {
+    const char* name;
+    std::vector<std::string> args;
+    DisplayCapabilities display;
+    std::uint8_t normal, box, shadow;
+};
+
+void PrintTo(const DisplayCase& c, std::ostream* out) {
+    *out << c.name;
 }
 
-TEST_F(MainFlowSession, MonochromeWhenTheTerminalHasNoColours) {
+class MainFlowDisplay : public MainFlowSession,
+                        public ::testing::WithParamInterface<DisplayCase> {};
+
+TEST_P(MainFlowDisplay, TheTitleScreenInTheModesColours) {
+    const DisplayCase& c = GetParam();
     keyboard.typeLater("\r");
-    run({}, DisplayCapabilities{0, false});
-    expectTitleScreen(atWait(0), 0x07, 0x07, 0x70);
+    run(c.args, c.display);
+    expectTitleScreen(atWait(0), c.normal, c.box, c.shadow);
+    EXPECT_EQ(screen.trimmedRowText(13), "Aborting");
+    EXPECT_EQ(screen.cell(13, 1).attribute, c.normal);
 }
 
-TEST_F(MainFlowSession, ColourOnAMonochromeDisplayWithSlashCC) {
-    keyboard.typeLater("\r");
-    run({"/C:C"}, DisplayCapabilities{256, true});
-    expectTitleScreen(atWait(0), 0x1F, 0x3E, 0x08);
-}
+INSTANTIATE_TEST_SUITE_P(
+    Modes, MainFlowDisplay,
+    ::testing::Values(
+        DisplayCase{"MonochromeFromTheCommandLine", {"/c:m"}, {256, false}, 0x07, 0x07, 0x70},
+        DisplayCase{"MonochromeWhenTheTerminalHasNoColours", {}, {0, false}, 0x07, 0x07, 0x70},
+        DisplayCase{
+            "ColourOnAMonochromeDisplayWithSlashCC", {"/C:C"}, {256, true}, 0x1F, 0x3E, 0x08},
+        // "/C:" then a blank: the mode is the blank, which is not "M".
+        DisplayCase{"ColourForAModeOtherThanM", {"/C:", "M"}, {0, false}, 0x1F, 0x3E, 0x08}),
+    [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST_F(MainFlowSession, AMissingBattingFileStopsTheRunWithAFault) {
     fs::remove(folder / "TINY.stb");
