@@ -62,11 +62,6 @@ private:
 using RealLeaders = LeaderList<float>;
 using CountLeaders = LeaderList<long long>;
 
-// The one-letter order of a real-valued list: "A" ascending, anything else descending.
-inline LeaderOrder leaderOrderFromLetter(std::string_view letter) {
-    return letter == "A" ? LeaderOrder::ascending : LeaderOrder::descending;
-}
-
 // A two-column table: an empty line, the title, then 15 rows, place i of the left
 // list beside place i of the right list. rowOf writes one row with its template.
 void writeTwoColumnTable(ReportChannel& report, std::string_view title, bool emptyLineFirst,

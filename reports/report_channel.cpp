@@ -9,16 +9,6 @@ namespace {
 constexpr std::size_t flushThreshold = 1 << 16;
 }
 
-std::string ReportDestination::displayName() const {
-    switch (kind) {
-    case Kind::file: return path;
-    case Kind::standardOutput: return "standard output";
-    case Kind::printer: return "the printer";
-    case Kind::none: return "nowhere";
-    }
-    return path;
-}
-
 ReportChannel::ReportChannel(ReportDestination destination)
     : destination_(std::move(destination)), sink_(makeReportSink(destination_)) {}
 

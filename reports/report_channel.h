@@ -27,8 +27,6 @@ struct ReportDestination {
         return {Kind::printer, std::move(keepPath), std::move(command)};
     }
     static ReportDestination none() { return {Kind::none, {}, {}}; }
-    // The name used in messages: the file's path, "standard output" or the printer.
-    std::string displayName() const;
 };
 
 // One item of a template line: a text, an integer or a single-precision real.

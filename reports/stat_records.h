@@ -101,8 +101,4 @@ struct PitcherRecord {
     }
 };
 
-inline std::span<const std::uint8_t> playerKeyOf(std::span<const std::uint8_t> record) {
-    return record.subspan(playerKeyOffset, playerKeyLength);
-}
-
 }  // namespace boxtally

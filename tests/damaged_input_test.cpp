@@ -19,41 +19,18 @@ namespace {
 
 constexpr std::size_t gameLength = 90, batterLength = 56, pitcherLength = 47;
 
-// ---- building records byte by byte
-
-std::string padded(const std::string& text, std::size_t width) {
-    return (text + std::string(width, ' ')).substr(0, width);
-}
-
-void put16(std::string& record, std::size_t at, int value) {
-    record[at] = static_cast<char>(value & 0xFF);
-    record[at + 1] = static_cast<char>((value >> 8) & 0xFF);
-}
-
-// A record of `length` bytes whose every 16-bit word is `value`, with the names laid
-// over it at their offsets.
-std::string recordOf(std::size_t length, int value,
-                     std::initializer_list<std::pair<std::size_t, std::string>> names) {
-    std::string record(length, '\0');
-    for (std::size_t at = 0; at + 1 < length; at += 2) put16(record, at, value);
-    for (const auto& [offset, name] : names) record.replace(offset, name.size(), name);
-    return record;
-}
-
+// Records whose every 16-bit word is `value`, but the names.
 std::string game(const std::string& first, const std::string& second, int value) {
-    return recordOf(gameLength, value, {{4, padded(first, 12)}, {24, padded(second, 12)}});
+    return gameRecord({first, value, value, value}, {second, value, value, value}, value);
 }
 
 std::string batter(const std::string& team, const std::string& player, int value) {
-    return recordOf(batterLength, value, {{4, padded(team, 12)}, {16, padded(player, 16)}});
+    return batterRecord(team, player, {}, value);
 }
 
 std::string pitcher(const std::string& team, const std::string& player, int value,
                     char decision = 'W') {
-    std::string record =
-        recordOf(pitcherLength, value, {{4, padded(team, 12)}, {16, padded(player, 16)}});
-    record[46] = decision;
-    return record;
+    return pitcherRecord(team, player, {}, decision, value);
 }
 
 struct Season {
@@ -118,7 +95,7 @@ std::vector<std::string> keysOfEveryControlAndHighByte() {
     for (int b = 128; b < 256; ++b) bytes += static_cast<char>(b);
     std::vector<std::string> keys;
     for (std::size_t at = 0; at < bytes.size(); at += 28)
-        keys.push_back(padded(bytes.substr(at), 28));
+        keys.push_back(blankPadded(bytes.substr(at), 28));
     return keys;
 }
 
@@ -385,8 +362,8 @@ TEST(DamagedInput, KeysDifferingOnlyInLetterCaseGiveTheSameReportInOneOrManyPass
     // Nine players, each its own line under its own team.
     std::size_t lines = 0;
     for (const std::string& player : players) {
-        for (std::size_t at = single.find("\r\n" + padded(player, 16)); at != std::string::npos;
-             at = single.find("\r\n" + padded(player, 16), at + 1))
+        for (std::size_t at = single.find("\r\n" + blankPadded(player, 16));
+             at != std::string::npos; at = single.find("\r\n" + blankPadded(player, 16), at + 1))
             ++lines;
     }
     EXPECT_EQ(lines, 2u * 9u);  // a batting and a pitching line for each

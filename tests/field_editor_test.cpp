@@ -141,46 +141,77 @@ TEST(FieldEditor, EscIsWrittenLikeALetter) {
                               blanks(17));
 }
 
-TEST(FieldEditor, AnInitialTextShowsFromTheFirstCell) {
+namespace {
+
+// Cells of one row from `first` to `last`: their text and their attribute.
+struct ShownCells {
+    int row, first, last;
+    std::string text;
+    std::uint8_t attribute;
+};
+
+struct InitialTextCase {
+    const char* name;
+    std::string initial;
+    std::string returned;  // after Enter at once
+    std::vector<ShownCells> shown;
+};
+
+void PrintTo(const InitialTextCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class FieldEditorInitialText : public ::testing::TestWithParam<InitialTextCase> {};
+
+TEST_P(FieldEditorInitialText, ShowsFromTheFirstCellInTheFieldColours) {
+    const InitialTextCase& c = GetParam();
     Edit edit;
     edit.keyboard.typeLater("\r");
-    EXPECT_EQ(edit.run("TEAM93"), "TEAM93" + blanks(14));
+    EXPECT_EQ(edit.run(c.initial), c.returned);
+    ASSERT_EQ(edit.cursorAtWaits.size(), 1u);
     EXPECT_EQ(edit.cursorAtWaits[0], std::make_pair(fieldRow, fieldColumn));
+    for (const ShownCells& cells : c.shown) {
+        EXPECT_EQ(edit.screen.text(cells.row, cells.first, cells.last), cells.text)
+            << "row " << cells.row;
+        for (int column = cells.first; column <= cells.last; ++column)
+            EXPECT_EQ(edit.screen.cell(cells.row, column).attribute, cells.attribute)
+                << "row " << cells.row << ", column " << column;
+    }
 }
 
-TEST(FieldEditor, AnInitialTextIsNotMadeCapitals) {
-    Edit edit;
-    edit.keyboard.typeLater("\r");
-    EXPECT_EQ(edit.run("data/team93"), "data/team93" + blanks(9));
-}
+constexpr std::uint8_t fieldColours = 0x70, screenColours = 0x1F;
+const std::string letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
 
-TEST(FieldEditor, AnInitialTextOf21CharactersShowsInFullAndReturnsItsFirst20) {
-    Edit edit;
-    edit.keyboard.typeLater("\r");
-    std::string initial = "ABCDEFGHIJKLMNOPQRSTU";
-    EXPECT_EQ(edit.run(initial), initial.substr(0, 20));
-    EXPECT_EQ(edit.screen.text(fieldRow, 56, 76), initial);
-    EXPECT_EQ(edit.screen.cell(fieldRow, 76).attribute, 0x70);  // written in the field colours
-}
+INSTANTIATE_TEST_SUITE_P(
+    Texts, FieldEditorInitialText,
+    ::testing::Values(InitialTextCase{"ShownFromTheFirstCell",
+                                      "TEAM93",
+                                      "TEAM93" + blanks(14),
+                                      {{fieldRow, 56, 75, "TEAM93" + blanks(14), fieldColours},
+                                       {fieldRow, 76, 80, blanks(5), screenColours}}},
+                      InitialTextCase{
+                          "NotMadeCapitals",
+                          "data/team93",
+                          "data/team93" + blanks(9),
+                          {{fieldRow, 56, 75, "data/team93" + blanks(9), fieldColours}}},
+                      InitialTextCase{"Of21CharactersShowsInFullAndReturnsItsFirst20",
+                                      letters.substr(0, 21),
+                                      letters.substr(0, 20),
+                                      {{fieldRow, 56, 76, letters.substr(0, 21), fieldColours},
+                                       {fieldRow, 77, 80, blanks(4), screenColours}}},
+                      InitialTextCase{"Of25CharactersFillsTheRowToColumn80",
+                                      letters.substr(0, 25),
+                                      letters.substr(0, 20),
+                                      {{fieldRow, 56, 80, letters.substr(0, 25), fieldColours},
+                                       {fieldRow + 1, 1, 80, blanks(80), screenColours}}},
+                      InitialTextCase{"Of26CharactersWrapsToTheNextRowAndTheFieldStaysEmpty",
+                                      letters,
+                                      blanks(20),
+                                      {{fieldRow, 56, 75, blanks(20), fieldColours},
+                                       {fieldRow + 1, 1, 26, letters, fieldColours}}}),
+    [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
-TEST(FieldEditor, AnInitialTextOf25CharactersFillsTheRowToColumn80) {
-    Edit edit;
-    edit.keyboard.typeLater("\r");
-    std::string initial = "ABCDEFGHIJKLMNOPQRSTUVWXY";
-    EXPECT_EQ(edit.run(initial), initial.substr(0, 20));
-    EXPECT_EQ(edit.screen.text(fieldRow, 56, 80), initial);
-    EXPECT_EQ(edit.screen.rowText(fieldRow + 1), blanks(80));
-}
-
-TEST(FieldEditor, AnInitialTextOf26CharactersWrapsToTheNextRowAndTheFieldStaysEmpty) {
-    Edit edit;
-    edit.keyboard.typeLater("\r");
-    std::string initial = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
-    EXPECT_EQ(edit.run(initial), blanks(20));
-    EXPECT_EQ(edit.field(), blanks(20));
-    EXPECT_EQ(edit.screen.text(fieldRow + 1, 1, 26), initial);
-    EXPECT_EQ(edit.cursorAtWaits[0], std::make_pair(fieldRow, fieldColumn));
-}
+}  // namespace
 
 TEST(FieldEditor, ARequiredFieldRefusesBlanksWithABeep) {
     Edit edit;

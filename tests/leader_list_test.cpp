@@ -11,7 +11,7 @@ namespace {
 
 PlayerKey key(const std::string& player) {
     PlayerKey k;
-    std::string text = ("Team        " + player + std::string(16, ' ')).substr(0, 28);
+    const std::string text = blankPadded("Team        " + player, 28);
     std::copy(text.begin(), text.end(), k.begin());
     return k;
 }
@@ -47,7 +47,7 @@ TEST(LeaderList, ADescendingListTakesOnlyValuesAboveZero) {
 }
 
 TEST(LeaderList, AscendingListsRankTheSmallestFirst) {
-    RealLeaders era(leaderOrderFromLetter("A"), 9999.99f);
+    RealLeaders era(LeaderOrder::ascending, 9999.99f);
     era.offerLeader(3.5f, key("B"));
     era.offerLeader(2.25f, key("A"));
     era.offerLeader(3.5f, key("C"));  // equal to a value in the list: behind it
@@ -57,9 +57,6 @@ TEST(LeaderList, AscendingListsRankTheSmallestFirst) {
     EXPECT_EQ(era.label(2).text().substr(12, 1), "C");
     EXPECT_EQ(era.value(3), 9999.99f);
     EXPECT_FALSE(era.label(3).filled);
-    // Only an exact "A" means ascending.
-    EXPECT_EQ(leaderOrderFromLetter("a"), LeaderOrder::descending);
-    EXPECT_EQ(leaderOrderFromLetter("D"), LeaderOrder::descending);
 }
 
 TEST(LeaderList, TablesShowEmptyPlacesOnTwoColumnsAndOnlyFilledOnesOnOne) {

@@ -132,13 +132,6 @@ TEST(MainFlow, TheDisplayModeComesFromTheFirstSlashCOption) {
     }
 }
 
-TEST(MainFlow, TheColourSchemesAreTheTablesOnes) {
-    EXPECT_EQ(colorSchemeFor('M'), (ColorScheme{7, 0, 0, 7, 7, 0}));
-    EXPECT_EQ(colorSchemeFor('C'), (ColorScheme{15, 1, 0, 7, 14, 3}));
-    EXPECT_EQ(colorSchemeFor(' '), (ColorScheme{15, 1, 0, 7, 14, 3}));
-    EXPECT_EQ(colorSchemeFor('m'), (ColorScheme{15, 1, 0, 7, 14, 3}));
-}
-
 TEST(MainFlow, TheCommandFileGivesItsFirstLineWithoutTrailingBlanksAndIsDeleted) {
     ScratchFolder folder(true);
     EXPECT_EQ(takeCommandFileName(), "");
@@ -406,57 +399,80 @@ TEST_F(MainFlowSession, KeysTypedAheadOfASectionQuestionAreFlushed) {
     EXPECT_EQ(readFile(folder / "TINY.PRN"), batchReport("TINY", "full", "full"));
 }
 
-TEST_F(MainFlowSession, ThePrinterPath) {
+// The printer: any key but N at the printer question, a notice to wait for any key,
+// the section questions from row 20, no end notice and no viewer.
+struct PrinterCase {
+    const char* name;
+    int printerKey, readyKey;
+    std::vector<std::string> sectionKeys;
+    std::vector<std::string> questions;  // rows 20 on, as each waits for its answer
+    std::string batting, pitching;       // the batch modes
+};
+
+void PrintTo(const PrinterCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class MainFlowPrinter : public MainFlowSession,
+                        public ::testing::WithParamInterface<PrinterCase> {};
+
+TEST_P(MainFlowPrinter, TheReportGoesToThePrinter) {
+    const PrinterCase& c = GetParam();
     fs::path spool = folder / "spooled.txt";
     fs::path script = folder / "spool.sh";
     writeFile(script, "#!/bin/sh\ncat > \"$1\"\n");
     fs::permissions(script, fs::perms::owner_all);
     ::setenv("BOXTALLY_PRINTER", (script.string() + " " + spool.string()).c_str(), 1);
     keyboard.typeLater("tiny\r");
-    keyboard.typeKeysLater({keys::enter});  // the printer
-    keyboard.typeKeysLater({keys::f1});     // "hit any key", an extended one too
-    keyboard.typeLater("y");
-    keyboard.typeLater("n");
-    keyboard.typeLater("y");
+    keyboard.typeKeysLater({c.printerKey});
+    keyboard.typeKeysLater({c.readyKey});
+    for (const std::string& key : c.sectionKeys) keyboard.typeLater(key);
     run();
     ::unsetenv("BOXTALLY_PRINTER");
-    ASSERT_EQ(waits.size(), 6u);
+    ASSERT_EQ(waits.size(), 3 + c.questions.size());
     EXPECT_EQ(atWait(1).text(16, 35, 35), "Y");
     EXPECT_EQ(atWait(2).trimmedRowText(17),
               "Make sure your printer is ready...then hit any key to continue.");
     EXPECT_EQ(atWait(2).trimmedRowText(18), "");
-    EXPECT_EQ(atWait(3).text(20, 1, 59),
-              "Do you want to output the Individual Batting Stats? [Y/n] Y");
-    EXPECT_EQ(atWait(4).text(21, 1, 60),
-              "Do you want to output the Pitching Individual Stats? [Y/n] Y");
-    EXPECT_EQ(atWait(4).cursorRow(), 21);
-    EXPECT_EQ(atWait(5).text(22, 1, 64),
-              "Do you want to output just the Pitching Leaders' Tables? [Y/n] Y");
-    // No notice, no viewer.
+    for (std::size_t n = 0; n < c.questions.size(); ++n) {
+        const int row = 20 + static_cast<int>(n);
+        EXPECT_EQ(atWait(3 + n).trimmedRowText(row), c.questions[n]);
+        EXPECT_EQ(atWait(3 + n).cursorRow(), row) << c.questions[n];
+    }
     EXPECT_EQ(screen.trimmedRowText(1), "");
     EXPECT_EQ(screen.trimmedRowText(2), "");
     EXPECT_EQ(screen.trimmedRowText(3), "BOXTALLY session completed.");
-    EXPECT_EQ(readFile(spool), batchReport("TINY", "full", "leaders"));
+    EXPECT_EQ(readFile(spool), batchReport("TINY", c.batting, c.pitching));
     EXPECT_EQ(folder.listing(), "TINY.stb TINY.stp TINY.sts spool.sh spooled.txt");
 }
 
-TEST_F(MainFlowSession, AnyKeyButNChoosesThePrinter) {
-    fs::path spool = folder / "spooled.txt";
-    fs::path script = folder / "spool.sh";
-    writeFile(script, "#!/bin/sh\ncat > \"$1\"\n");
-    fs::permissions(script, fs::perms::owner_all);
-    ::setenv("BOXTALLY_PRINTER", (script.string() + " " + spool.string()).c_str(), 1);
-    keyboard.typeLater("tiny\r");
-    keyboard.typeLater(" ");
-    keyboard.typeLater("x");
-    keyboard.typeLater("n");
-    keyboard.typeLater("n");
-    keyboard.typeLater("n");
-    keyboard.typeLater("n");
-    run();
-    ::unsetenv("BOXTALLY_PRINTER");
-    EXPECT_EQ(readFile(spool), batchReport("TINY", "none", "none"));
-}
+const std::string battingQuestion = "Do you want to output the Individual Batting Stats? [Y/n] Y";
+const std::string battingLeadersQuestion =
+    "Do you want to output just the Batting Leaders' Tables? [Y/n] Y";
+const std::string pitchingQuestion = "Do you want to output the Pitching Individual Stats? [Y/n] Y";
+const std::string pitchingLeadersQuestion =
+    "Do you want to output just the Pitching Leaders' Tables? [Y/n] Y";
+
+INSTANTIATE_TEST_SUITE_P(Keys, MainFlowPrinter,
+                         ::testing::Values(
+                             // Enter at the question; an extended key is "any key" too.
+                             PrinterCase{
+                                 "EnterAndAnExtendedKey",
+                                 keys::enter,
+                                 keys::f1,
+                                 {"y", "n", "y"},
+                                 {battingQuestion, pitchingQuestion, pitchingLeadersQuestion},
+                                 "full",
+                                 "leaders"},
+                             PrinterCase{"AnyKeyButN",
+                                         ' ',
+                                         'x',
+                                         {"n", "n", "n", "n"},
+                                         {battingQuestion, battingLeadersQuestion, pitchingQuestion,
+                                          pitchingLeadersQuestion},
+                                         "none",
+                                         "none"}),
+                         [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 struct SectionOutcome {
     std::vector<std::string> battingKeys, pitchingKeys;
@@ -508,24 +524,41 @@ INSTANTIATE_TEST_SUITE_P(
                       SectionOutcome{{"n", "n"}, {"n", "n"}, "none", "none"}),
     [](const auto& outcome) { return outcome.param.batting + "_" + outcome.param.pitching; });
 
-TEST_F(MainFlowSession, MonochromeFromTheCommandLine) {
-    keyboard.typeLater("\r");
-    run({"/c:m"});
-    expectTitleScreen(atWait(0), 0x07, 0x07, 0x70);
-    EXPECT_EQ(screen.cell(13, 1).attribute, 0x07);
+// The colours of the title screen and of "Aborting" after the display mode: monochrome
+// for "M", the colour scheme for every other mode.
+struct DisplayCase {
+    const char* name;
+    std::vector<std::string> args;
+    DisplayCapabilities display;
+    std::uint8_t normal, box, shadow;
+};
+
+void PrintTo(const DisplayCase& c, std::ostream* out) {
+    *out << c.name;
 }
 
-TEST_F(MainFlowSession, MonochromeWhenTheTerminalHasNoColours) {
+class MainFlowDisplay : public MainFlowSession,
+                        public ::testing::WithParamInterface<DisplayCase> {};
+
+TEST_P(MainFlowDisplay, TheTitleScreenInTheModesColours) {
+    const DisplayCase& c = GetParam();
     keyboard.typeLater("\r");
-    run({}, DisplayCapabilities{0, false});
-    expectTitleScreen(atWait(0), 0x07, 0x07, 0x70);
+    run(c.args, c.display);
+    expectTitleScreen(atWait(0), c.normal, c.box, c.shadow);
+    EXPECT_EQ(screen.trimmedRowText(13), "Aborting");
+    EXPECT_EQ(screen.cell(13, 1).attribute, c.normal);
 }
 
-TEST_F(MainFlowSession, ColourOnAMonochromeDisplayWithSlashCC) {
-    keyboard.typeLater("\r");
-    run({"/C:C"}, DisplayCapabilities{256, true});
-    expectTitleScreen(atWait(0), 0x1F, 0x3E, 0x08);
-}
+INSTANTIATE_TEST_SUITE_P(
+    Modes, MainFlowDisplay,
+    ::testing::Values(
+        DisplayCase{"MonochromeFromTheCommandLine", {"/c:m"}, {256, false}, 0x07, 0x07, 0x70},
+        DisplayCase{"MonochromeWhenTheTerminalHasNoColours", {}, {0, false}, 0x07, 0x07, 0x70},
+        DisplayCase{
+            "ColourOnAMonochromeDisplayWithSlashCC", {"/C:C"}, {256, true}, 0x1F, 0x3E, 0x08},
+        // "/C:" then a blank: the mode is the blank, which is not "M".
+        DisplayCase{"ColourForAModeOtherThanM", {"/C:", "M"}, {0, false}, 0x1F, 0x3E, 0x08}),
+    [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST_F(MainFlowSession, AMissingBattingFileStopsTheRunWithAFault) {
     fs::remove(folder / "TINY.stb");

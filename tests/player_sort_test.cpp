@@ -43,16 +43,11 @@ template <typename Sums> void combine(Sums& into, const Sums& more) {
     into[1] += more[1];
 }
 
+// A batting record of the key (blank-padded to 28 bytes) with the totals value and 1;
+// every other byte 5Ah.
 std::string record(const std::string& key, int value) {
-    std::string bytes(recordLength, '\x5a');
-    std::string padded = key;
-    padded.resize(sortKeyLength, ' ');
-    bytes.replace(keyOffset, sortKeyLength, padded);
-    bytes[32] = static_cast<char>(value & 0xFF);
-    bytes[33] = static_cast<char>((value >> 8) & 0xFF);
-    bytes[34] = 1;
-    bytes[35] = 0;
-    return bytes;
+    const std::string padded = testing::blankPadded(key, sortKeyLength);
+    return testing::batterRecord(padded.substr(0, 12), padded.substr(12), {value, 1}, 0x5a5a);
 }
 
 struct Player {

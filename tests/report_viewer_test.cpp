@@ -48,7 +48,7 @@ struct Viewing {
             bellsAtWaits.push_back(screen.bellCount());
         });
     }
-    void view(std::initializer_list<int> keyCodes) {
+    void view(const std::vector<int>& keyCodes) {
         for (int key : keyCodes) keyboard.typeKeysLater({key});
         viewReportFile(screen, keyboard, (folder / "view.PRN").string());
     }
@@ -56,76 +56,80 @@ struct Viewing {
 
 }  // namespace
 
-TEST(ReportViewer, A1LineFileGivesTheLineAndTheEndMarker) {
-    ScratchFolder folder;
-    ReportLineTable table = tableOf(folder, "only line\r\n");
-    ASSERT_EQ(table.lineCount(), 2);
-    EXPECT_EQ(table.entry(1), entryText("only line"));
-    EXPECT_EQ(table.entry(2), entryText("<End of File>"));
-    EXPECT_FALSE(table.overflowed());
+// ---- loading: the entries of the line table
+
+namespace {
+
+struct LoadingCase {
+    const char* name;
+    std::string contents;
+    int lineCount;
+    std::vector<std::pair<int, std::string>> entries;  // entry number, text before padding
+    bool overflowed;
+};
+
+void PrintTo(const LoadingCase& c, std::ostream* out) {
+    *out << c.name;
 }
 
-TEST(ReportViewer, LoadingLimits818And819And820) {
+class ReportViewerLoading : public ::testing::TestWithParam<LoadingCase> {};
+
+TEST_P(ReportViewerLoading, GivesTheEntriesAndTheMarker) {
+    const LoadingCase& c = GetParam();
     ScratchFolder folder;
-    ReportLineTable t818 = tableOf(folder, numberedLines(818));
-    ASSERT_EQ(t818.lineCount(), 819);
-    EXPECT_EQ(t818.entry(818), entryText("line 818"));
-    EXPECT_EQ(t818.entry(819), entryText("<End of File>"));
-    EXPECT_FALSE(t818.overflowed());
-
-    ReportLineTable t819 = tableOf(folder, numberedLines(819));
-    ASSERT_EQ(t819.lineCount(), 819);
-    EXPECT_EQ(t819.entry(819), entryText("line 819"));
-    EXPECT_FALSE(t819.overflowed());
-
-    ReportLineTable t820 = tableOf(folder, numberedLines(820));
-    ASSERT_EQ(t820.lineCount(), 819);
-    EXPECT_EQ(t820.entry(818), entryText("line 818"));
-    EXPECT_EQ(t820.entry(819), entryText("<No More Room>"));
-    EXPECT_TRUE(t820.overflowed());
-
-    ReportLineTable t5000 = tableOf(folder, numberedLines(5000));
-    ASSERT_EQ(t5000.lineCount(), 819);
-    EXPECT_EQ(t5000.entry(819), entryText("<No More Room>"));
+    ReportLineTable table = tableOf(folder, c.contents);
+    ASSERT_EQ(table.lineCount(), c.lineCount);
+    for (const auto& [number, text] : c.entries)
+        EXPECT_EQ(table.entry(number), entryText(text)) << "entry " << number;
+    EXPECT_EQ(table.overflowed(), c.overflowed);
 }
 
-TEST(ReportViewer, LinesMayEndWithCrLfOrLfAlone) {
-    ScratchFolder folder;
-    ReportLineTable table = tableOf(folder, "crlf\r\nlf\nlast without end");
-    ASSERT_EQ(table.lineCount(), 4);
-    EXPECT_EQ(table.entry(1), entryText("crlf"));
-    EXPECT_EQ(table.entry(2), entryText("lf"));
-    EXPECT_EQ(table.entry(3), entryText("last without end"));
-    EXPECT_EQ(table.entry(4), entryText("<End of File>"));
+std::string longLineWithEAt80() {
+    std::string line(100, 'x');
+    line[79] = 'E';
+    return line;
 }
 
-TEST(ReportViewer, EmptyLinesCountAndALoneCrStaysInTheLine) {
-    ScratchFolder folder;
-    ReportLineTable table = tableOf(folder, "\r\n\na\rb\r\n");
-    ASSERT_EQ(table.lineCount(), 4);
-    EXPECT_EQ(table.entry(1), blanks(80));
-    EXPECT_EQ(table.entry(2), blanks(80));
-    EXPECT_EQ(table.entry(3), entryText("a\rb"));
-}
+INSTANTIATE_TEST_SUITE_P(
+    Files, ReportViewerLoading,
+    ::testing::Values(
+        LoadingCase{"OneLine", "only line\r\n", 2, {{1, "only line"}, {2, "<End of File>"}}, false},
+        LoadingCase{"Lines818",
+                    numberedLines(818),
+                    819,
+                    {{818, "line 818"}, {819, "<End of File>"}},
+                    false},
+        LoadingCase{"Lines819", numberedLines(819), 819, {{819, "line 819"}}, false},
+        LoadingCase{"Lines820",
+                    numberedLines(820),
+                    819,
+                    {{818, "line 818"}, {819, "<No More Room>"}},
+                    true},
+        LoadingCase{"Lines5000", numberedLines(5000), 819, {{819, "<No More Room>"}}, true},
+        LoadingCase{"CrLfOrLfAlone",
+                    "crlf\r\nlf\nlast without end",
+                    4,
+                    {{1, "crlf"}, {2, "lf"}, {3, "last without end"}, {4, "<End of File>"}},
+                    false},
+        // Empty lines count; a lone CR stays in its line.
+        LoadingCase{"EmptyLinesAndALoneCr",
+                    "\r\n\na\rb\r\n",
+                    4,
+                    {{1, ""}, {2, ""}, {3, "a\rb"}, {4, "<End of File>"}},
+                    false},
+        LoadingCase{"EmptyFile", "", 1, {{1, "<End of File>"}}, false},
+        LoadingCase{"LongLinesCutTo80",
+                    longLineWithEAt80() + "\r\n" + std::string(80, 'y') + "\r\n" +
+                        std::string(81, 'z') + "\r\n",
+                    4,
+                    {{1, longLineWithEAt80().substr(0, 80)},
+                     {2, std::string(80, 'y')},
+                     {3, std::string(80, 'z')},
+                     {4, "<End of File>"}},
+                    false}),
+    [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
-TEST(ReportViewer, AnEmptyFileShowsJustTheEndMarker) {
-    ScratchFolder folder;
-    ReportLineTable table = tableOf(folder, "");
-    ASSERT_EQ(table.lineCount(), 1);
-    EXPECT_EQ(table.entry(1), entryText("<End of File>"));
-}
-
-TEST(ReportViewer, LongLinesAreCutTo80) {
-    ScratchFolder folder;
-    std::string longLine(100, 'x');
-    longLine[79] = 'E';
-    ReportLineTable table = tableOf(folder, longLine + "\r\n" + std::string(80, 'y') + "\r\n" +
-                                                std::string(81, 'z') + "\r\n");
-    EXPECT_EQ(table.entry(1), longLine.substr(0, 80));
-    EXPECT_EQ(table.entry(2), std::string(80, 'y'));
-    EXPECT_EQ(table.entry(3), std::string(80, 'z'));
-    EXPECT_EQ(table.entry(4), entryText("<End of File>"));
-}
+}  // namespace
 
 TEST(ReportViewer, AMissingFileGetsTheMessageAndNoKeyBar) {
     ScratchFolder folder;
@@ -157,70 +161,92 @@ TEST(ReportViewer, TheFirstPageAndTheKeyBar) {
     EXPECT_FALSE(screen.cursorVisible());
 }
 
-TEST(ReportViewer, PagingAtBothEndsWith50Entries) {
-    Viewing viewing(numberedLines(49));  // 49 lines and the end marker: 50 entries
-    viewing.view({keys::pageDown, keys::pageDown, keys::pageDown, keys::pageUp, keys::pageUp,
-                  keys::pageUp, keys::esc});
-    std::vector<std::string> expected = {"line 1",  "line 25", "line 49", "line 49",
-                                         "line 25", "line 1",  "line 1"};
-    EXPECT_EQ(viewing.firstRows, expected);
-    // Page Down from entry 49 beeps, as does Page Up from the first page.
-    std::vector<long> bells = {0, 0, 0, 1, 1, 1, 2};
-    EXPECT_EQ(viewing.bellsAtWaits, bells);
-    EXPECT_EQ(viewing.screen.trimmedRowText(2), "line 2");
+// ---- navigation: row 1 and the bells at each wait for a key, the page at the end
+
+namespace {
+
+struct NavigationCase {
+    const char* name;
+    std::string contents;
+    std::vector<int> keys;  // Esc last
+    std::vector<std::string> firstRows;
+    std::vector<long> bellsAtWaits;
+    std::vector<std::pair<int, std::string>> rowsAtTheEnd;  // row, trimmed text
+};
+
+void PrintTo(const NavigationCase& c, std::ostream* out) {
+    *out << c.name;
 }
 
-TEST(ReportViewer, TheLastPageMayShowASingleEntry) {
-    Viewing viewing(numberedLines(48));  // 49 entries: pages start at 1, 25, 49
-    viewing.view({keys::pageDown, keys::pageDown, keys::esc});
-    EXPECT_EQ(viewing.firstRows.back(), "<End of File>");
-    EXPECT_EQ(viewing.screen.trimmedRowText(2), "");
-    EXPECT_EQ(viewing.screen.trimmedRowText(24), "");
-    EXPECT_EQ(viewing.screen.trimmedRowText(25), keyBar);
+class ReportViewerNavigation : public ::testing::TestWithParam<NavigationCase> {};
+
+TEST_P(ReportViewerNavigation, ShowsThePagesAndBeepsAtTheEdges) {
+    const NavigationCase& c = GetParam();
+    Viewing viewing(c.contents);
+    viewing.view(c.keys);
+    EXPECT_EQ(viewing.firstRows, c.firstRows);
+    EXPECT_EQ(viewing.bellsAtWaits, c.bellsAtWaits);
+    EXPECT_EQ(viewing.screen.bellCount(), c.bellsAtWaits.back()) << "Esc leaves without a beep";
+    for (const auto& [row, text] : c.rowsAtTheEnd)
+        EXPECT_EQ(viewing.screen.trimmedRowText(row), text) << "row " << row;
 }
 
-TEST(ReportViewer, PageUpFromTopLine2To24GoesToTheFirstPage) {
-    Viewing viewing(numberedLines(100));
-    viewing.view({keys::down, keys::down, keys::down, keys::pageUp, keys::esc});
-    std::vector<std::string> expected = {"line 1", "line 2", "line 3", "line 4", "line 1"};
-    EXPECT_EQ(viewing.firstRows, expected);
-    EXPECT_EQ(viewing.screen.bellCount(), 0);
+std::vector<NavigationCase> navigationCases() {
+    using namespace boxtally::keys;
+    return {
+        // 49 lines and the end marker: 50 entries. Page Down from entry 49 beeps, as
+        // does Page Up from the first page.
+        NavigationCase{"PagingAtBothEndsWith50Entries",
+                       numberedLines(49),
+                       {pageDown, pageDown, pageDown, pageUp, pageUp, pageUp, esc},
+                       {"line 1", "line 25", "line 49", "line 49", "line 25", "line 1", "line 1"},
+                       {0, 0, 0, 1, 1, 1, 2},
+                       {{2, "line 2"}}},
+        // 49 entries: pages start at 1, 25, 49.
+        NavigationCase{"TheLastPageMayShowASingleEntry",
+                       numberedLines(48),
+                       {pageDown, pageDown, esc},
+                       {"line 1", "line 25", "<End of File>"},
+                       {0, 0, 0},
+                       {{2, ""}, {24, ""}, {25, keyBar}}},
+        NavigationCase{"PageUpFromTopLine2To24GoesToTheFirstPage",
+                       numberedLines(100),
+                       {down, down, down, pageUp, esc},
+                       {"line 1", "line 2", "line 3", "line 4", "line 1"},
+                       {0, 0, 0, 0, 0},
+                       {}},
+        NavigationCase{"PageUpFromAbove24GoesBack24",
+                       numberedLines(100),
+                       {pageDown, down, pageUp, esc},
+                       {"line 1", "line 25", "line 26", "line 2"},
+                       {0, 0, 0, 0},
+                       {}},
+        NavigationCase{"OneLineFileBeepsAtEveryEdge",
+                       "only\r\n",
+                       {pageDown, pageUp, up, down, down, up, esc},
+                       {"only", "only", "only", "only", "<End of File>", "<End of File>", "only"},
+                       {0, 1, 2, 3, 3, 4, 4},
+                       {}},
+        // 3 entries: Down goes on until the end marker stands alone on row 1.
+        NavigationCase{"DownMovesUntilTheLastEntryStandsAloneOnRow1",
+                       numberedLines(2),
+                       {down, down, down, esc},
+                       {"line 1", "line 2", "<End of File>", "<End of File>"},
+                       {0, 0, 0, 1},
+                       {{2, ""}}},
+        NavigationCase{"ALetterKeyRedrawsTheSamePage",
+                       numberedLines(30),
+                       {pageDown, 'x', enter, esc},
+                       {"line 1", "line 25", "line 25", "line 25"},
+                       {0, 0, 0, 0},
+                       {}},
+    };
 }
 
-TEST(ReportViewer, PageUpFromAbove24GoesBack24) {
-    Viewing viewing(numberedLines(100));
-    viewing.view({keys::pageDown, keys::down, keys::pageUp, keys::esc});
-    std::vector<std::string> expected = {"line 1", "line 25", "line 26", "line 2"};
-    EXPECT_EQ(viewing.firstRows, expected);
-}
+INSTANTIATE_TEST_SUITE_P(Keys, ReportViewerNavigation, ::testing::ValuesIn(navigationCases()),
+                         [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
-TEST(ReportViewer, OneLineFileBeepsAtEveryEdge) {
-    Viewing viewing("only\r\n");
-    viewing.view(
-        {keys::pageDown, keys::pageUp, keys::up, keys::down, keys::down, keys::up, keys::esc});
-    std::vector<std::string> expected = {"only",          "only",          "only", "only",
-                                         "<End of File>", "<End of File>", "only"};
-    EXPECT_EQ(viewing.firstRows, expected);
-    std::vector<long> bells = {0, 1, 2, 3, 3, 4, 4};
-    EXPECT_EQ(viewing.bellsAtWaits, bells);
-}
-
-TEST(ReportViewer, DownMovesUntilTheLastEntryStandsAloneOnRow1) {
-    Viewing viewing(numberedLines(2));  // 3 entries
-    viewing.view({keys::down, keys::down, keys::down, keys::esc});
-    std::vector<std::string> expected = {"line 1", "line 2", "<End of File>", "<End of File>"};
-    EXPECT_EQ(viewing.firstRows, expected);
-    EXPECT_EQ(viewing.screen.bellCount(), 1);
-    EXPECT_EQ(viewing.screen.trimmedRowText(2), "");
-}
-
-TEST(ReportViewer, ALetterKeyRedrawsTheSamePage) {
-    Viewing viewing(numberedLines(30));
-    viewing.view({keys::pageDown, 'x', keys::enter, keys::esc});
-    std::vector<std::string> expected = {"line 1", "line 25", "line 25", "line 25"};
-    EXPECT_EQ(viewing.firstRows, expected);
-    EXPECT_EQ(viewing.screen.bellCount(), 0);
-}
+}  // namespace
 
 TEST(ReportViewer, AFormFeedLineShowsAsNewPage) {
     Viewing viewing("before\r\n\fwhatever follows\r\nafter\r\n");

@@ -160,70 +160,64 @@ TEST(ScreenKit, FlushDropsTheKeysTypedAhead) {
 
 namespace {
 
-struct Answer {
+struct YesNoCase {
+    const char* name;
+    std::string defaultAnswer;
+    std::vector<int> keys;  // each answers the question on its own
     std::string answer;
-    TextScreen screen;
-    bool cursorShownOnDefault = false;
 };
 
-Answer answerWith(std::initializer_list<int> keyCodes) {
-    Answer result;
-    TextScreen& screen = result.screen;
-    ScriptedKeyboard keyboard;
-    keyboard.typeKeysLater(keyCodes);
-    keyboard.onWait([&] {
-        result.cursorShownOnDefault =
-            screen.cursorVisible() && screen.cursorRow() == 16 && screen.cursorColumn() == 35 &&
-            screen.cell(16, 35).character == 'Y' && screen.cell(16, 35).attribute == 0x70;
-    });
-    screen.setColors(15, 1);
-    screen.clear();
-    screen.locate(16, 1);
-    screen.write("  may view or print later. [Y,n]  ");
-    result.answer = askYesNo(screen, keyboard, 0, 7, 15, 1, "Y");
-    return result;
+void PrintTo(const YesNoCase& c, std::ostream* out) {
+    *out << c.name;
 }
+
+class AskYesNo : public ::testing::TestWithParam<YesNoCase> {};
+
+// The question on row 16 ends at column 34: the default shows under the visible cursor
+// in column 35, in the highlight; the answer takes its place and the cursor moves on,
+// hidden, with the colours given back.
+TEST_P(AskYesNo, ShowsTheDefaultAndThenTheAnswer) {
+    const YesNoCase& c = GetParam();
+    for (int key : c.keys) {
+        TextScreen screen;
+        ScriptedKeyboard keyboard;
+        keyboard.typeKeysLater({key});
+        bool defaultUnderTheCursor = false;
+        keyboard.onWait([&] {
+            defaultUnderTheCursor = screen.cursorVisible() && screen.cursorRow() == 16 &&
+                                    screen.cursorColumn() == 35 &&
+                                    screen.cell(16, 35).character == c.defaultAnswer[0] &&
+                                    screen.cell(16, 35).attribute == 0x70;
+        });
+        screen.setColors(15, 1);
+        screen.clear();
+        screen.locate(16, 1);
+        screen.write("  may view or print later. [Y,n]  ");
+        EXPECT_EQ(askYesNo(screen, keyboard, 0, 7, 15, 1, c.defaultAnswer), c.answer) << key;
+        EXPECT_TRUE(defaultUnderTheCursor) << key;
+        EXPECT_EQ(screen.cell(16, 35).character, c.answer[0]) << key;
+        EXPECT_EQ(screen.cell(16, 35).attribute, 0x70) << key;
+        EXPECT_EQ(screen.cursorRow(), 16) << key;
+        EXPECT_EQ(screen.cursorColumn(), 36) << key;
+        EXPECT_FALSE(screen.cursorVisible()) << key;
+        EXPECT_EQ(screen.foreground(), 15) << key;
+        EXPECT_EQ(screen.background(), 1) << key;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, AskYesNo,
+    ::testing::Values(YesNoCase{"NIsNo", "Y", {'n', 'N'}, "N"},
+                      YesNoCase{"EveryOtherKeyIsTheDefaultYes",
+                                "Y",
+                                {'y', 'Y', keys::enter, keys::esc, ' ', 'x', keys::down, keys::left,
+                                 keys::f1, keys::pageDown},
+                                "Y"},
+                      YesNoCase{"AnotherKeyKeepsTheDefaultNo", "N", {'q'}, "N"},
+                      YesNoCase{"YIsYesWhenTheDefaultIsNo", "N", {'y'}, "Y"}),
+    [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 }  // namespace
-
-TEST(ScreenKit, AskYesNoShowsTheDefaultUnderTheVisibleCursor) {
-    Answer answer = answerWith({'y'});
-    EXPECT_TRUE(answer.cursorShownOnDefault);
-    EXPECT_EQ(answer.answer, "Y");
-}
-
-TEST(ScreenKit, AskYesNoTakesNAndShowsIt) {
-    for (int key : {int{'n'}, int{'N'}}) {
-        Answer answer = answerWith({key});
-        EXPECT_EQ(answer.answer, "N");
-        EXPECT_EQ(answer.screen.cell(16, 35).character, 'N');
-        EXPECT_EQ(answer.screen.cell(16, 35).attribute, 0x70);
-        EXPECT_EQ(answer.screen.cursorRow(), 16);
-        EXPECT_EQ(answer.screen.cursorColumn(), 36);
-        EXPECT_FALSE(answer.screen.cursorVisible());
-        EXPECT_EQ(answer.screen.foreground(), 15);
-        EXPECT_EQ(answer.screen.background(), 1);
-    }
-}
-
-TEST(ScreenKit, AskYesNoTurnsEveryOtherKeyIntoTheDefault) {
-    for (int key : {int{'y'}, int{'Y'}, keys::enter, keys::esc, int{' '}, int{'x'}, keys::down,
-                    keys::left, keys::f1, keys::pageDown}) {
-        Answer answer = answerWith({key});
-        EXPECT_EQ(answer.answer, "Y") << key;
-        EXPECT_EQ(answer.screen.cell(16, 35).character, 'Y');
-        EXPECT_EQ(answer.screen.cursorColumn(), 36);
-    }
-}
-
-TEST(ScreenKit, AskYesNoWithDefaultNKeepsN) {
-    TextScreen screen;
-    ScriptedKeyboard keyboard;
-    keyboard.typeLater("q");
-    EXPECT_EQ(askYesNo(screen, keyboard, 0, 7, 7, 0, "N"), "N");
-    keyboard.typeLater("y");
-    EXPECT_EQ(askYesNo(screen, keyboard, 0, 7, 7, 0, "N"), "Y");
-}
 
 TEST(ScreenKit, KeysTypedWhileTheQuestionWasWrittenDoNotAnswerItAfterAFlush) {
     TextScreen screen;

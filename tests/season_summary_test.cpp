@@ -75,31 +75,15 @@ TEST(SeasonSummary, LeaderTitlesDropTheirFillAndExtraBlanks) {
         EXPECT_EQ(SeasonSummary::leaderTitle(c.line, c.half), c.title) << c.line;
 }
 
-// One 47-byte pitching record.
-std::string pitcherRecord(const std::string& team, const std::string& player, int whole,
-                          int earnedRuns) {
-    std::string record(47, '\0');
-    record.replace(4, 12, (team + std::string(12, ' ')).substr(0, 12));
-    record.replace(16, 16, (player + std::string(16, ' ')).substr(0, 16));
-    record[32] = static_cast<char>(whole);
-    record[38] = static_cast<char>(earnedRuns);
-    record[46] = ' ';
-    return record;
-}
-
 TEST(SeasonSummary, LeaderValuesAreThoseThePlacesPrint) {
     // Two pitchers above the minimum of 1 inning: an average of 135 prints as 99.999 in
     // the table, and 4 2/3 innings print as 4.7.
     ScratchFolder folder(true);
-    std::string game(90, '\0');
-    game.replace(4, 12, "Reds        ");
-    game.replace(24, 12, "Blues       ");
-    writeFile("season.sts", game);
-    writeFile("season.stp",
-              pitcherRecord("Reds", "Wild", 2, 30) + pitcherRecord("Reds", "Steady", 4, 1));
-    std::string steadyThirds = pitcherRecord("Reds", "Steady", 0, 0);
-    steadyThirds[34] = 2;
-    writeFile("season.stp", readFile("season.stp") + steadyThirds);
+    writeFile("season.sts", gameRecord({"Reds"}, {"Blues"}));
+    // Whole innings, thirds, runs, earned runs.
+    writeFile("season.stp", pitcherRecord("Reds", "Wild", {2, 0, 0, 30}) +
+                                pitcherRecord("Reds", "Steady", {4, 0, 0, 1}) +
+                                pitcherRecord("Reds", "Steady", {0, 2}));
     const SeasonSummary summary = collectSummary({"season", "season.PRN", "none", "full"});
     ASSERT_EQ(summary.leaders.size(), 5u);
     const LeaderTable& innings = summary.leaders[0];

@@ -12,21 +12,11 @@ using namespace boxtally::testing;
 
 namespace {
 
-std::string gameRecord(const std::string& first, int firstRuns, const std::string& second,
-                       int secondRuns) {
-    std::string record(90, '\0');
-    auto put16 = [&](std::size_t at, int value) {
-        record[at] = static_cast<char>(value & 0xFF);
-        record[at + 1] = static_cast<char>((value >> 8) & 0xFF);
-    };
-    record.replace(4, 12, (first + std::string(12, ' ')).substr(0, 12));
-    put16(16, firstRuns);
-    put16(18, firstRuns * 2);
-    put16(20, 1);
-    record.replace(24, 12, (second + std::string(12, ' ')).substr(0, 12));
-    put16(36, secondRuns);
-    put16(38, secondRuns * 2);
-    return record;
+// A game whose teams each got twice as many hits as runs; the first made one error.
+std::string game(const std::string& first, int firstRuns, const std::string& second,
+                 int secondRuns) {
+    return gameRecord({first, firstRuns, firstRuns * 2, 1},
+                      {second, secondRuns, secondRuns * 2, 0});
 }
 
 // The standings lines of a game results file (everything after the header block).
@@ -43,9 +33,9 @@ std::string standingsOf(const std::string& games, LeaderThresholds* thresholds =
 }
 
 TEST(Standings, TiesGoToTheFirstTeamAndEqualPercentagesKeepTheirOrder) {
-    std::string games = gameRecord("Zebras", 3, "Ants", 3)  // a tie: Zebras win
-                        + gameRecord("Ants", 5, "Moles", 1) + gameRecord("Moles", 2, "Zebras", 4) +
-                        gameRecord("Moles", 9, "Ants", 0);
+    std::string games = game("Zebras", 3, "Ants", 3)  // a tie: Zebras win
+                        + game("Ants", 5, "Moles", 1) + game("Moles", 2, "Zebras", 4) +
+                        game("Moles", 9, "Ants", 0);
     // Zebras 2-0, Ants 1-2, Moles 1-2: Ants were met before Moles.
     EXPECT_EQ(standingsOf(games), "Team            W    L   Pct Runs Hits Errors\r\n"
                                   "Zebras          2    0 1.000    7   14     1\r\n"
@@ -54,7 +44,7 @@ TEST(Standings, TiesGoToTheFirstTeamAndEqualPercentagesKeepTheirOrder) {
 }
 
 TEST(Standings, NamesDifferingInCaseOrTrailingBytesAreDifferentTeams) {
-    std::string games = gameRecord("Owls", 1, "owls", 2) + gameRecord("Owls.", 5, "Owls", 0);
+    std::string games = game("Owls", 1, "owls", 2) + game("Owls.", 5, "Owls", 0);
     std::string lines = standingsOf(games);
     EXPECT_NE(lines.find("owls            1    0"), std::string::npos);
     EXPECT_NE(lines.find("Owls.           1    0"), std::string::npos);
@@ -73,7 +63,7 @@ TEST(Standings, AGameFileWithoutAWholeRecordHasNoTeam) {
 }
 
 TEST(Standings, RecordCountRoundsHalvesToEven) {
-    const std::string two = gameRecord("Hawks", 4, "Crows", 2) + gameRecord("Crows", 3, "Hawks", 1);
+    const std::string two = game("Hawks", 4, "Crows", 2) + game("Crows", 3, "Hawks", 1);
     const std::string first = standingsOf(two.substr(0, 90));
     const std::string both = standingsOf(two);
     ASSERT_NE(first, both);
@@ -85,8 +75,7 @@ TEST(Standings, RecordCountRoundsHalvesToEven) {
 
 TEST(Standings, MoreThanAHundredTeamsAreAllRanked) {
     std::string games;
-    for (int i = 0; i < 120; ++i)
-        games += gameRecord("Team" + std::to_string(1000 + i), 2, "Home", 1);
+    for (int i = 0; i < 120; ++i) games += game("Team" + std::to_string(1000 + i), 2, "Home", 1);
     std::string lines = standingsOf(games);
     EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), 1 + 121);
     EXPECT_NE(lines.find("Team1119        1    0 1.000"), std::string::npos);
@@ -96,7 +85,7 @@ TEST(Standings, MoreThanAHundredTeamsAreAllRanked) {
 TEST(Standings, CountsDoNotWrapAtSixteenBits) {
     // 400 games of 100 runs: 40,000 runs for one team, printed by the overflow rule.
     std::string games;
-    for (int i = 0; i < 400; ++i) games += gameRecord("Sluggers", 100, "Victims", 0);
+    for (int i = 0; i < 400; ++i) games += game("Sluggers", 100, "Victims", 0);
     EXPECT_NE(standingsOf(games).find("Sluggers      400    0 1.000 %40000 %80000   400"),
               std::string::npos);
 }

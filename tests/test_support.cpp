@@ -118,4 +118,62 @@ void copySeason(const fs::path& fromBase, const fs::path& folder) {
     }
 }
 
+namespace {
+
+// A record of the length whose every 16-bit word is `fill`, with the team and player
+// names in their places (bytes 4 to 31).
+std::string playerRecord(std::size_t length, std::string_view team, std::string_view player,
+                         std::initializer_list<int> counts, int fill) {
+    std::string record(length, '\0');
+    for (std::size_t at = 0; at + 1 < length; at += 2) putInt16(record, at, fill);
+    record.replace(4, 12, blankPadded(team, 12));
+    record.replace(16, 16, blankPadded(player, 16));
+    std::size_t at = 32;
+    for (int count : counts) {
+        if (at + 2 > length) throw std::invalid_argument("more counts than the record holds");
+        putInt16(record, at, count);
+        at += 2;
+    }
+    return record;
+}
+
+}  // namespace
+
+std::string blankPadded(std::string_view text, std::size_t width) {
+    std::string padded(text.substr(0, width));
+    padded.resize(width, ' ');
+    return padded;
+}
+
+void putInt16(std::string& record, std::size_t offset, int value) {
+    record[offset] = static_cast<char>(value & 0xFF);
+    record[offset + 1] = static_cast<char>((value >> 8) & 0xFF);
+}
+
+std::string gameRecord(const GameSide& first, const GameSide& second, int fill) {
+    std::string record(90, '\0');
+    for (std::size_t at = 0; at < record.size(); at += 2) putInt16(record, at, fill);
+    auto place = [&record](const GameSide& side, std::size_t at) {
+        record.replace(at, 12, blankPadded(side.team, 12));
+        putInt16(record, at + 12, side.runs);
+        putInt16(record, at + 14, side.hits);
+        putInt16(record, at + 16, side.errors);
+    };
+    place(first, 4);
+    place(second, 24);
+    return record;
+}
+
+std::string batterRecord(std::string_view team, std::string_view player,
+                         std::initializer_list<int> counts, int fill) {
+    return playerRecord(56, team, player, counts, fill);
+}
+
+std::string pitcherRecord(std::string_view team, std::string_view player,
+                          std::initializer_list<int> counts, char decision, int fill) {
+    std::string record = playerRecord(47, team, player, counts, fill);
+    record[46] = decision;
+    return record;
+}
+
 }  // namespace boxtally::testing

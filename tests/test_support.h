@@ -1,11 +1,13 @@
 // Small helpers shared by the tests: a scratch folder to work in, running the
-// program, reading and writing whole files.
+// program, reading and writing whole files, statistics records built byte by byte.
 #pragma once
 
 #include <filesystem>
+#include <initializer_list>
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace boxtally::testing {
 
@@ -55,5 +57,37 @@ std::optional<std::string> unprivilegedPrefix(const std::filesystem::path& folde
 
 // Copies a season's three files (base name plus .sts, .stb, .stp) into the folder.
 void copySeason(const std::filesystem::path& fromBase, const std::filesystem::path& folder);
+
+// ---- Statistics records built byte by byte, as the league's files hold them. The
+// layout is written out here rather than taken from the decoders, so that the tests
+// check it.
+
+// The text cut or filled with blanks to the width.
+std::string blankPadded(std::string_view text, std::size_t width);
+
+// The value's low 16 bits at the offset, little-endian.
+void putInt16(std::string& record, std::size_t offset, int value);
+
+// One team's half of a game record.
+struct GameSide {
+    std::string_view team;
+    int runs = 0, hits = 0, errors = 0;
+};
+
+// A game record (90 bytes): every 16-bit word holds `fill` but the teams' names
+// (blank-padded to 12 bytes) and their runs, hits and errors.
+std::string gameRecord(const GameSide& first, const GameSide& second, int fill = 0);
+
+// A batting record (56 bytes): team (12 bytes) and player (16), blank-padded, then the
+// counts given, in record order from at bats; every other 16-bit word holds `fill`.
+std::string batterRecord(std::string_view team, std::string_view player,
+                         std::initializer_list<int> counts = {}, int fill = 0);
+
+// A pitching record (47 bytes): team and player as a batter's, the counts given in
+// record order from the whole innings (thirds, runs, earned runs, hits, walks, strike
+// outs), every other 16-bit word `fill`, and the decision letter in the last byte.
+std::string pitcherRecord(std::string_view team, std::string_view player,
+                          std::initializer_list<int> counts = {}, char decision = ' ',
+                          int fill = 0);
 
 }  // namespace boxtally::testing

@@ -64,7 +64,8 @@ make_season() {
 # start_session [WIDTH HEIGHT] -- COMMAND...: runs the command in the window, on a
 # tmux server of its own (the one of the previous session is ended). The pane records
 # the terminal modes before and after, and the exit status; its shell survives a
-# Ctrl+C that ends the command.
+# Ctrl+C that ends the command. The pane's locale is C.UTF-8, or PANE_LOCALE when set
+# (PANE_LOCALE=C start_session -- ...: a terminal that is not UTF-8).
 start_session() {
     tmux -S "$SOCKET" kill-server >/dev/null 2>&1
     SESSIONS=$((SESSIONS + 1))
@@ -91,7 +92,7 @@ EOF
     rm -f "$WORK/exit.status"
     echo "set-option -g status off" >"$WORK/tmux.conf"
     tmux -S "$SOCKET" -f "$WORK/tmux.conf" new-session -d -s main -x "$width" -y "$height" \
-        "env TERM=tmux-256color LANG=C.UTF-8 LC_ALL=C.UTF-8 bash $WORK/pane.sh"
+        "env TERM=tmux-256color LANG=${PANE_LOCALE:-C.UTF-8} LC_ALL=${PANE_LOCALE:-C.UTF-8} bash $WORK/pane.sh"
 }
 
 keys() { tmux -S "$SOCKET" send-keys -t main "$@"; }
@@ -101,6 +102,15 @@ screen_text() { tmux -S "$SOCKET" capture-pane -p -t main; }
 
 # Row n (1 to 25) of the screen.
 row() { screen_text | sed -n "$1p"; }
+
+# Row n as the terminal got it, colours and trailing blanks left out: what was drawn in
+# the terminal's line-drawing set stands between <SO> and <SI> (shift out, shift in), in
+# the set's own letters (l, k, m, j for the corners, q and x for the lines, t and u for
+# the tees).
+charset_row() {
+    tmux -S "$SOCKET" capture-pane -p -e -t main | sed -n "$1p" |
+        sed -e 's/\x1b\[[0-9;]*m//g' -e 's/\x0e/<SO>/g' -e 's/\x0f/<SI>/g' -e 's/ *$//'
+}
 
 # cursor: "row,column" (1-based) and whether it is shown.
 cursor() { tmux -S "$SOCKET" display -p -t main '#{e|+:#{cursor_y},1},#{e|+:#{cursor_x},1}'; }
