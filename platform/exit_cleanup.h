@@ -3,35 +3,19 @@
 // then the signal's usual ending.
 #pragma once
 
-#include <pthread.h>
+#ifndef _WIN32
 #include <sys/types.h>
 
 #include <csignal>
-#include <thread>
-#include <utility>
+#endif
 
 namespace boxtally {
 
+#ifndef _WIN32
 // The signals that end a process and can be caught: INT, TERM, HUP, QUIT, USR1, USR2,
 // ALRM, XCPU, VTALRM and PROF.
 sigset_t exitSignalSet();
-
-// Starts a thread that never runs the exit handlers: they run on the main thread,
-// from where the clean-up can wait for temporary files being made on the others.
-template <typename Function> std::thread startWorkerThread(Function&& function) {
-    sigset_t signals = exitSignalSet();
-    sigset_t previous;
-    ::pthread_sigmask(SIG_BLOCK, &signals, &previous);
-    std::thread worker;
-    try {
-        worker = std::thread(std::forward<Function>(function));
-    } catch (...) {
-        ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
-        throw;
-    }
-    ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
-    return worker;
-}
+#endif
 
 // A function that puts the terminal back; it must be safe to call from a signal handler.
 using RestoreHook = void (*)() noexcept;
@@ -44,8 +28,10 @@ using RestoreHook = void (*)() noexcept;
 // past the size limit is the fault "File too large".
 void installExitCleanup(RestoreHook restore = nullptr);
 
+#ifndef _WIN32
 // The child process (the print spooler) that an exit signal also ends; 0 for none.
 void watchChildProcess(pid_t pid) noexcept;
+#endif
 
 // The reader of standard output went away (the rest of a pipeline stopped early): a
 // normal end, as for other tools of a pipeline. Removes the temporary files, restores

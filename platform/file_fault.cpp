@@ -10,8 +10,10 @@ namespace {
 const char* faultName(int errorNumber) {
     switch (errorNumber) {
     case ENOENT: return "File not found";
-    case ENOSPC:
-    case EDQUOT: return "Disk full";
+#ifdef EDQUOT
+    case EDQUOT:
+#endif
+    case ENOSPC: return "Disk full";
     case EACCES:
     case EPERM: return "Permission denied";
     case EISDIR: return "Is a directory";

@@ -22,14 +22,4 @@ void writeAll(int fd, const void* data, std::size_t size, const std::string& fil
     }
 }
 
-FileCloser::~FileCloser() {
-    if (fd_ >= 0) ::close(fd_);
-}
-
-void FileCloser::close() {
-    int fd = fd_;
-    fd_ = -1;
-    if (fd >= 0 && ::close(fd) != 0) throw FileFault::fromErrno(errno, fileName_);
-}
-
 }  // namespace boxtally

@@ -1,12 +1,11 @@
 // The program's one home for low-level file I/O: complete writes and reads that name
-// the file in their faults, and the owner of an open file descriptor.
+// the file in their faults.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <utility>
 
 namespace boxtally {
 
@@ -16,23 +15,5 @@ void writeAll(int fd, const void* data, std::size_t size, const std::string& fil
 inline void writeAll(int fd, std::string_view bytes, const std::string& fileName) {
     writeAll(fd, bytes.data(), bytes.size(), fileName);
 }
-
-// Owns an open file descriptor: closed on every way out; close() reports a fault.
-class FileCloser {
-public:
-    FileCloser(int fd, std::string fileName) : fd_(fd), fileName_(std::move(fileName)) {}
-    ~FileCloser();
-    FileCloser(const FileCloser&) = delete;
-    FileCloser& operator=(const FileCloser&) = delete;
-    int get() const { return fd_; }
-    // Closes the file; throws FileFault::fromErrno naming it when that fails.
-    void close();
-    // Hands the descriptor over: it is no longer closed here.
-    int release() { return std::exchange(fd_, -1); }
-
-private:
-    int fd_;
-    std::string fileName_;
-};
 
 }  // namespace boxtally

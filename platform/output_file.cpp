@@ -71,6 +71,12 @@ mode_t newFileMode() {
 
 }  // namespace
 
+struct OutputFileOpener {
+    static void replacement(OutputFile& file, const std::string& path, mode_t mode,
+                            const struct ::stat* replaced);
+    static void device(OutputFile& file, const std::string& path);
+};
+
 std::string folderForMessages(const std::string& typedPath) {
     std::string folder = folderPart(withSlashes(typedPath));
     if (!folder.empty()) return folder;
@@ -92,22 +98,22 @@ OutputFile::OutputFile(const std::string& typedPath)
     : typedPath_(typedPath), path_(pathForNewFile(typedPath)) {
     if (!isFolder(folderPart(path_))) throw folderFault(ENOENT, typedPath_);
     if (reachesDeviceTree(path_)) {
-        openDevice(path_);
+        OutputFileOpener::device(*this, path_);
         return;
     }
     struct stat info {};
     if (::stat(path_.c_str(), &info) != 0) {
         if (errno != ENOENT) throw FileFault::fromErrno(errno, typedPath_);
-        openReplacement(path_, newFileMode(), nullptr);  // nothing there, or a dangling link
+        OutputFileOpener::replacement(*this, path_, newFileMode(), nullptr);  // nothing there, or a dangling link
     } else if (S_ISREG(info.st_mode)) {
         // A report its owner made read-only stays as it is, as it would if written in place.
         if (::faccessat(AT_FDCWD, path_.c_str(), W_OK, AT_EACCESS) != 0)
             throw FileFault::fromErrno(errno, typedPath_);
-        openReplacement(path_, info.st_mode & 0777, &info);
+        OutputFileOpener::replacement(*this, path_, info.st_mode & 0777, &info);
     } else if (S_ISDIR(info.st_mode)) {
         throw FileFault::fromErrno(EISDIR, typedPath_);
     } else {
-        openDevice(path_);
+        OutputFileOpener::device(*this, path_);
     }
 }
 
@@ -119,8 +125,8 @@ OutputFile::~OutputFile() {
     }
 }
 
-void OutputFile::openReplacement(const std::string& path, mode_t mode,
-                                 const struct ::stat* replaced) {
+void OutputFileOpener::replacement(OutputFile& file, const std::string& path, mode_t mode,
+                                   const struct ::stat* replaced) {
     std::string folder = folderPart(path);
     // Hidden, named after the file it becomes, cut to stay within a name's length.
     std::string name =
@@ -128,38 +134,38 @@ void OutputFile::openReplacement(const std::string& path, mode_t mode,
     {
         // Made and registered before an exit signal can come in between.
         TempFileCreation creating;
-        fd_ = ::mkostemp(name.data(), O_CLOEXEC);
-        if (fd_ < 0) throw folderFault(errno, typedPath_);
-        temporaryPath_ = name;
-        TempFiles::add(temporaryPath_);
+        file.fd_ = ::mkostemp(name.data(), O_CLOEXEC);
+        if (file.fd_ < 0) throw folderFault(errno, file.typedPath_);
+        file.temporaryPath_ = name;
+        TempFiles::add(file.temporaryPath_);
     }
-    if (::fchmod(fd_, mode) != 0) throw FileFault::fromErrno(errno, typedPath_);
+    if (::fchmod(file.fd_, mode) != 0) throw FileFault::fromErrno(errno, file.typedPath_);
     // A run by the superuser keeps the owner of the report it replaces.
     if (replaced != nullptr && replaced->st_uid != ::geteuid() && ::geteuid() == 0) {
-        [[maybe_unused]] int ignored = ::fchown(fd_, replaced->st_uid, replaced->st_gid);
+        [[maybe_unused]] int ignored = ::fchown(file.fd_, replaced->st_uid, replaced->st_gid);
     }
 }
 
-void OutputFile::openDevice(const std::string& path) {
+void OutputFileOpener::device(OutputFile& file, const std::string& path) {
     // Opened without waiting: a named pipe with nobody reading it is a fault, not a hang.
-    fd_ = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (fd_ < 0) {
-        if (errno == ENXIO) throw FileFault::of("No program is reading the pipe", typedPath_);
-        throw FileFault::fromErrno(errno, typedPath_);
+    file.fd_ = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (file.fd_ < 0) {
+        if (errno == ENXIO) throw FileFault::of("No program is reading the pipe", file.typedPath_);
+        throw FileFault::fromErrno(errno, file.typedPath_);
     }
     struct stat info {};
-    if (::fstat(fd_, &info) == 0 && S_ISREG(info.st_mode) && reachesDeviceTree(path)) {
+    if (::fstat(file.fd_, &info) == 0 && S_ISREG(info.st_mode) && reachesDeviceTree(path)) {
         // An open file of a process (/dev/stdout sent to a file): written from the start.
-        if (::ftruncate(fd_, 0) != 0) throw FileFault::fromErrno(errno, typedPath_);
+        if (::ftruncate(file.fd_, 0) != 0) throw FileFault::fromErrno(errno, file.typedPath_);
     } else if (S_ISREG(info.st_mode)) {
         // The name became a regular file since it was looked at: replace it after all.
-        ::close(fd_);
-        fd_ = -1;
-        openReplacement(path, info.st_mode & 0777, &info);
+        ::close(file.fd_);
+        file.fd_ = -1;
+        replacement(file, path, info.st_mode & 0777, &info);
         return;
     }
-    ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
-    direct_ = true;
+    ::fcntl(file.fd_, F_SETFL, ::fcntl(file.fd_, F_GETFL) & ~O_NONBLOCK);
+    file.direct_ = true;
 }
 
 void OutputFile::write(std::string_view bytes) {

@@ -6,8 +6,6 @@
 // device) is written directly: nothing is ever renamed over a device.
 #pragma once
 
-#include <sys/stat.h>
-
 #include <string>
 #include <string_view>
 
@@ -31,13 +29,11 @@ public:
     // one's under the umask); a device is closed. Throws FileFault.
     void commit();
 
-    // True when the name is written directly (not a regular file or a new name).
-    bool isDevice() const { return direct_; }
     const std::string& name() const { return typedPath_; }
 
 private:
-    void openReplacement(const std::string& path, mode_t mode, const struct ::stat* replaced);
-    void openDevice(const std::string& path);
+    // The system's side of opening (the new temporary file, the device), in the .cpp.
+    friend struct OutputFileOpener;
 
     std::string typedPath_;
     std::string path_;           // the name as found on disk

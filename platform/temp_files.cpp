@@ -125,13 +125,4 @@ TempFileCreation::~TempFileCreation() {
     ::pthread_sigmask(SIG_SETMASK, &previousMask_, nullptr);
 }
 
-TempFileGuard::TempFileGuard(std::string path) : path_(std::move(path)) {
-    TempFiles::add(path_);
-}
-
-TempFileGuard::~TempFileGuard() {
-    ::unlink(path_.c_str());
-    TempFiles::forget(path_);
-}
-
 }  // namespace boxtally

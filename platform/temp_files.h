@@ -4,8 +4,11 @@
 // storage so that the handler can walk it. Only what is registered is ever removed.
 #pragma once
 
-#include <csignal>
 #include <string>
+
+#ifndef _WIN32
+#include <csignal>
+#endif
 
 namespace boxtally {
 
@@ -37,20 +40,9 @@ public:
     TempFileCreation& operator=(const TempFileCreation&) = delete;
 
 private:
-    sigset_t previousMask_;
-};
-
-// A temporary file that is removed when the guard goes out of scope.
-class TempFileGuard {
-public:
-    explicit TempFileGuard(std::string path);
-    ~TempFileGuard();
-    TempFileGuard(const TempFileGuard&) = delete;
-    TempFileGuard& operator=(const TempFileGuard&) = delete;
-    const std::string& path() const { return path_; }
-
-private:
-    std::string path_;
+#ifndef _WIN32
+    sigset_t previousMask_;  // the exit signals wait while the file is made
+#endif
 };
 
 }  // namespace boxtally

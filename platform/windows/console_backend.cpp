@@ -5,6 +5,7 @@
 #include <mutex>
 #include <string>
 
+#include "platform/code_page_437.h"
 #include "platform/windows/console_keys.h"
 
 namespace boxtally {

@@ -1,7 +1,7 @@
 #include "platform/windows/console_keys.h"
 
 #include "platform/keyboard.h"
-#include "platform/terminal_backend.h"  // unicodeToCp437
+#include "platform/code_page_437.h"
 
 namespace boxtally {
 

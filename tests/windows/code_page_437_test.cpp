@@ -4,7 +4,7 @@
 
 #include <windows.h>
 
-#include "platform/terminal_backend.h"
+#include "platform/code_page_437.h"
 
 using namespace boxtally;
 
