@@ -1,6 +1,5 @@
 #include "console/batch_command.h"
 
-#include <unistd.h>
 
 #include <algorithm>
 #include <iostream>
@@ -16,6 +15,7 @@
 #include "platform/file_fault.h"
 #include "platform/keyboard.h"
 #include "platform/message_line.h"
+#include "platform/standard_streams.h"
 #include "platform/status_display.h"
 #include "platform/temp_files.h"
 
@@ -205,7 +205,7 @@ int runBoxtally(const std::vector<std::string>& args) {
         RunSettings settings = batchSettings(line);
         // Progress lines are for a person watching: by default only on a terminal.
         const bool showProgress =
-            !line.has("--quiet") && (line.has("--progress") || ::isatty(STDERR_FILENO) == 1);
+            !line.has("--quiet") && (line.has("--progress") || isTerminal(StandardStream::error));
         return runBatch(settings, showProgress);
     } catch (const std::invalid_argument& error) {  // UsageError, and bad settings
         std::cerr << "boxtally: " << withVisibleControls(error.what()) << "\n"

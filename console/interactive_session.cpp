@@ -1,15 +1,13 @@
-// The interactive session wired to the real terminal: the ncurses mirror of the screen
-// model, its keyboard, the signal handlers, and the terminal given back on every way out.
+// The interactive session wired to the real terminal: the mirror of the screen model,
+// its keyboard, the exit handlers, and the terminal given back on every way out.
 #include "console/interactive_session.h"
 
-#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <exception>
 #include <new>
 #include <optional>
 #include <stdexcept>
-#include <unistd.h>
 
 #include "console/main_flow.h"
 #include "console/run_settings.h"
@@ -17,8 +15,9 @@
 #include "platform/exit_cleanup.h"
 #include "platform/file_fault.h"
 #include "platform/message_line.h"
+#include "platform/standard_streams.h"
 #include "platform/temp_files.h"
-#include "platform/terminal_backend.h"
+#include "platform/session_terminal.h"
 #include "platform/text_screen.h"
 
 namespace boxtally {
@@ -34,7 +33,7 @@ int fail(const std::string& message, int status) {
 
 int runInteractiveSession(const std::vector<std::string>& args,
                           std::optional<std::string> presetName) {
-    if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO)) {
+    if (!isTerminal(StandardStream::input) || !isTerminal(StandardStream::output)) {
         return fail("the interactive session needs a terminal on standard input and output; "
                     "use --batch to write a report without one (see boxtally --help)",
                     2);
@@ -48,9 +47,9 @@ int runInteractiveSession(const std::vector<std::string>& args,
         return fail(error.what(), 2);
     }
     // Installed first: the handlers give the terminal back only once it was taken.
-    installExitCleanup(&TerminalBackend::restoreFromSignal);
+    installExitCleanup(restoreSessionTerminalOnExit);
     TextScreen screen;
-    std::optional<TerminalBackend> terminal;
+    std::optional<SessionTerminal> terminal;
     try {
         terminal.emplace(screen);
     } catch (const TerminalUnavailable& unavailable) {
@@ -61,7 +60,7 @@ int runInteractiveSession(const std::vector<std::string>& args,
         return fail(tooSmall.what(), 1);
     }
 
-    TerminalKeyboard keyboard(*terminal);
+    SessionKeyboard keyboard(*terminal);
     ConsoleEnvironment console{screen, keyboard, terminal->capabilities(), sortMemory,
                                [&terminal] { terminal->presentSoon(); }};
     int status = 0;

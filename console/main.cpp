@@ -3,7 +3,9 @@
 #include <vector>
 
 #include "console/batch_command.h"
+#include "platform/standard_streams.h"
 
 int main(int argc, char** argv) {
+    boxtally::useBinaryStandardStreams();
     return boxtally::runBoxtally(std::vector<std::string>(argv + 1, argv + argc));
 }

@@ -3,12 +3,11 @@
 #include <charconv>
 #include <cstdlib>
 #include <stdexcept>
-
-#include <fstream>
 #include <string>
 
 #include "platform/file_fault.h"
 #include "platform/path_lookup.h"
+#include "platform/system_memory.h"
 
 namespace boxtally {
 
@@ -24,17 +23,6 @@ std::string deriveStatsBaseName(std::string_view typed) {
 namespace {
 
 constexpr std::int64_t largestFigure = 2147483647;
-
-std::int64_t availableMemory() {
-    std::ifstream meminfo("/proc/meminfo");
-    std::string key;
-    std::int64_t value = 0;
-    std::string unit;
-    while (meminfo >> key >> value >> unit) {
-        if (key == "MemAvailable:") return value * 1024;
-    }
-    return largestFigure;
-}
 
 }  // namespace
 
@@ -70,12 +58,12 @@ void checkReportIsNotAnInput(const ReportDestination& destination,
 std::int64_t defaultSortMemory() {
     if (const char* text = std::getenv("BOXTALLY_SORT_MEMORY"); text != nullptr && *text != '\0')
         return parseSortMemory(text, "BOXTALLY_SORT_MEMORY");
-    return std::min(availableMemory(), largestFigure);
+    return std::min(availableMemoryBytes().value_or(largestFigure), largestFigure);
 }
 
 std::string printerCommandFromEnvironment() {
     const char* command = std::getenv("BOXTALLY_PRINTER");
-    return command != nullptr && *command != '\0' ? command : "lp";
+    return command != nullptr ? command : "";
 }
 
 }  // namespace boxtally

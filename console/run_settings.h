@@ -56,7 +56,8 @@ void checkReportIsNotAnInput(const ReportDestination& destination,
 void checkNotAnInput(const std::string& path, const std::string& statsBaseName,
                      const std::string& what);
 
-// The print spooler command: BOXTALLY_PRINTER, or "lp".
+// The print command: BOXTALLY_PRINTER, or empty for the system's own way (see
+// printReport).
 std::string printerCommandFromEnvironment();
 
 }  // namespace boxtally

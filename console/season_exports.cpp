@@ -1,15 +1,13 @@
 #include "console/season_exports.h"
 
-#include <unistd.h>
 
 #include <chrono>
 #include <memory>
 #include <vector>
 
 #include "platform/clock.h"
-#include "platform/exit_cleanup.h"
 #include "platform/file_fault.h"
-#include "platform/file_io.h"
+#include "platform/standard_streams.h"
 #include "platform/output_file.h"
 #include "reports/csv_export.h"
 #include "reports/html_export.h"
@@ -54,15 +52,6 @@ std::vector<std::string> exportContents(const RunSettings& settings, const Seaso
     return {};
 }
 
-void writeToStandardOutput(const std::string& bytes) {
-    try {
-        writeAll(STDOUT_FILENO, bytes, "standard output");
-    } catch (const FileFault& fault) {
-        if (fault.errorNumber() == EPIPE) endByBrokenPipe();
-        throw;
-    }
-}
-
 }  // namespace
 
 std::vector<std::string> exportPaths(const RunSettings& settings) {
@@ -92,7 +81,7 @@ void writeSeasonExports(const RunSettings& settings, const SeasonSummary& summar
     std::vector<std::unique_ptr<OutputFile>> files;
     for (std::size_t i = 0; i < paths.size(); ++i) {
         if (paths[i] == "-") {
-            writeToStandardOutput(contents[i]);
+            writeStandardOutput(contents[i]);
             continue;
         }
         files.push_back(std::make_unique<OutputFile>(paths[i]));

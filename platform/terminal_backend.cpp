@@ -376,38 +376,4 @@ void TerminalBackend::discardInput() {
     }
 }
 
-int TerminalKeyboard::waitKey() {
-    while (buffer_.empty()) {
-        terminal_.present();
-        if (std::optional<int> key = terminal_.readKey(-1)) buffer_.push_back(*key);
-    }
-    int key = buffer_.front();
-    buffer_.pop_front();
-    return key;
-}
-
-std::optional<int> TerminalKeyboard::pollKey() {
-    if (buffer_.empty()) {
-        terminal_.presentSoon();
-        if (std::optional<int> key = terminal_.readKey(0)) buffer_.push_back(*key);
-    }
-    if (buffer_.empty()) return std::nullopt;
-    int key = buffer_.front();
-    buffer_.pop_front();
-    return key;
-}
-
-bool TerminalKeyboard::waitForKey(std::chrono::milliseconds timeout) {
-    if (!buffer_.empty()) return true;
-    terminal_.present();
-    if (std::optional<int> key = terminal_.readKey(static_cast<int>(timeout.count())))
-        buffer_.push_back(*key);
-    return !buffer_.empty();
-}
-
-void TerminalKeyboard::flush() {
-    buffer_.clear();
-    terminal_.discardInput();
-}
-
 }  // namespace boxtally

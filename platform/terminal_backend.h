@@ -5,12 +5,11 @@
 
 #include <chrono>
 #include <cstdint>
-#include <deque>
 #include <optional>
 #include <stdexcept>
 
+#include "platform/buffered_keyboard.h"
 #include "platform/display_detection.h"
-#include "platform/keyboard.h"
 #include "platform/text_screen.h"
 
 namespace boxtally {
@@ -57,7 +56,6 @@ public:
 
 private:
     void ensureLargeEnough();
-    void drawAll();
     void drawCell(int row, int column, ScreenCell cell);
     int colorPairFor(std::uint8_t attribute);
     unsigned attributesFor(std::uint8_t attribute);
@@ -78,18 +76,6 @@ private:
 
 // The keyboard of the real terminal: a buffer of key codes in front of the terminal's
 // input. Every wait shows the screen first.
-class TerminalKeyboard : public Keyboard {
-public:
-    explicit TerminalKeyboard(TerminalBackend& terminal) : terminal_(terminal) {}
-
-    int waitKey() override;
-    std::optional<int> pollKey() override;
-    bool waitForKey(std::chrono::milliseconds timeout) override;
-    void flush() override;
-
-private:
-    TerminalBackend& terminal_;
-    std::deque<int> buffer_;
-};
+using TerminalKeyboard = BufferedKeyboard<TerminalBackend>;
 
 }  // namespace boxtally

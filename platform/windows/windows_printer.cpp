@@ -85,7 +85,9 @@ std::string commandOutput(HANDLE file) {
     return line;
 }
 
-std::string firstWord(const std::string& commandLine) {
+}  // namespace
+
+std::string commandProgram(const std::string& commandLine) {
     std::size_t start = commandLine.find_first_not_of(" \t");
     if (start == std::string::npos) return {};
     if (commandLine[start] == '"') {
@@ -95,8 +97,6 @@ std::string firstWord(const std::string& commandLine) {
     }
     return commandLine.substr(start, commandLine.find_first_of(" \t", start) - start);
 }
-
-}  // namespace
 
 void printOnDefaultPrinter(std::string_view report, const std::string& documentName) {
     DWORD length = 0;
@@ -134,7 +134,7 @@ void printOnDefaultPrinter(std::string_view report, const std::string& documentN
 }
 
 void printThroughCommand(std::string_view report, const std::string& commandLine) {
-    const std::string program = firstWord(commandLine);
+    const std::string program = commandProgram(commandLine);
     const std::string what = "printer (" + program + ")";
     Owned input(inheritableScratchFile(what), CloseHandle);
     writeWhole(input.get(), report, what);

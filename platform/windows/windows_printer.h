@@ -9,6 +9,9 @@
 
 namespace boxtally {
 
+// The program of a command line: its first word, or the quoted text it starts with.
+std::string commandProgram(const std::string& commandLine);
+
 // One raw job named documentName on the default printer. Throws FileFault when no
 // printer is the default or the spooler refuses the job; a job refused half-way is
 // cancelled, not left half-printed.

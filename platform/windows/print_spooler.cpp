@@ -1,0 +1,29 @@
+#include "platform/print_spooler.h"
+
+#include "platform/file_fault.h"
+#include "platform/windows/windows_printer.h"
+
+namespace boxtally {
+
+namespace {
+
+bool isBlank(const std::string& command) {
+    return command.find_first_not_of(" \t") == std::string::npos;
+}
+
+}  // namespace
+
+std::optional<std::string> printReport(std::string_view report, const std::string& command) {
+    try {
+        if (isBlank(command)) {
+            printOnDefaultPrinter(report, "boxtally report");
+        } else {
+            printThroughCommand(report, command);
+        }
+    } catch (const FileFault& fault) {
+        return fault.what();
+    }
+    return std::nullopt;
+}
+
+}  // namespace boxtally
