@@ -24,3 +24,8 @@ if(NOT BOXTALLY_WINDOWS_ENGINE)
   set(CORE_SOURCES ${PORTABLE_SOURCES} ${WINDOWS_PLATFORM_SOURCES})
   set(BOXTALLY_PROGRAMS OFF)
 endif()
+
+# g++ 12 warns of overlapping copies inside std::string's own operator+ when it inlines
+# it at -O3 (GCC bug 105329, a false positive fixed in g++ 13); the Linux build, at -O2,
+# does not see it.
+add_compile_options(-Wno-restrict)

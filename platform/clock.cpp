@@ -9,6 +9,27 @@
 
 namespace boxtally {
 
+namespace {
+
+// The thread-safe forms of gmtime and localtime: POSIX's, or the Windows C runtime's.
+void toUtcParts(std::time_t seconds, std::tm& parts) {
+#ifdef _WIN32
+    gmtime_s(&parts, &seconds);
+#else
+    gmtime_r(&seconds, &parts);
+#endif
+}
+
+void toLocalParts(std::time_t seconds, std::tm& parts) {
+#ifdef _WIN32
+    localtime_s(&parts, &seconds);
+#else
+    localtime_r(&seconds, &parts);
+#endif
+}
+
+}  // namespace
+
 std::optional<long long> sourceDateEpoch() {
     const char* text = std::getenv("SOURCE_DATE_EPOCH");
     if (text == nullptr || *text == '\0') return std::nullopt;
@@ -34,11 +55,11 @@ ClockReading readClock() {
     }
     if (fixed) {
         std::time_t seconds = static_cast<std::time_t>(*fixed);
-        gmtime_r(&seconds, &parts);
+        toUtcParts(seconds, parts);
     } else {
         timespec now{};
         clock_gettime(CLOCK_REALTIME, &now);
-        localtime_r(&now.tv_sec, &parts);
+        toLocalParts(now.tv_sec, parts);
         hundredths = static_cast<int>(now.tv_nsec / 10000000);
     }
     return {parts.tm_year + 1900, parts.tm_mon + 1, parts.tm_mday, parts.tm_hour,
