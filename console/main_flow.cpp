@@ -15,6 +15,7 @@
 #include "console/screen_status_display.h"
 #include "platform/file_fault.h"
 #include "platform/path_lookup.h"
+#include "platform/read_only_stream.h"
 #include "reports/report_channel.h"
 
 namespace boxtally {
@@ -23,10 +24,6 @@ namespace {
 
 constexpr int fieldWidth = 20;
 constexpr auto notFoundPause = std::chrono::seconds(2);
-
-struct StdioFileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
 
 std::string withoutTrailingBlanks(std::string text) {
     std::size_t end = text.find_last_not_of(' ');
@@ -219,15 +216,12 @@ char displayModeFromArguments(const std::vector<std::string>& args, char detecte
 std::string takeCommandFileName() {
     if (!fileExists(commandFileName)) return {};
     // fileExists matches names as DOS did, letter case ignored: "boxtally.cmd" counts too.
-    std::string path = findExisting(commandFileName).value_or(commandFileName);
     std::string line;
+    std::string path;
     {
-        std::unique_ptr<std::FILE, StdioFileCloser> file(std::fopen(path.c_str(), "rb"));
-        if (!file) throw FileFault::fromErrno(errno, path);
-        int code = 0;
-        while ((code = std::getc(file.get())) != EOF && code != '\n')
-            line += static_cast<char>(code);
-        if (std::ferror(file.get())) throw FileFault::fromErrno(errno, path);
+        ReadOnlyStream file(commandFileName);
+        line = file.readLine();
+        path = file.path();
     }
     if (!line.empty() && line.back() == '\r') line.pop_back();
     removeFile(path);

@@ -1,10 +1,10 @@
 #include "console/report_viewer.h"
 
 #include <cerrno>
-#include <memory>
 
 #include "platform/file_fault.h"
 #include "platform/path_lookup.h"
+#include "platform/read_only_stream.h"
 
 namespace boxtally {
 
@@ -16,10 +16,6 @@ std::string padded(std::string line) {
     line.resize(ReportLineTable::width, ' ');
     return line;
 }
-
-struct StdioFileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
 
 // Reads one line (without its LF or CR LF), cut to 80 characters. Returns false
 // when the file was already at its end.
@@ -58,9 +54,7 @@ bool atEnd(std::FILE* file, const std::string& fileName) {
 
 ReportLineTable ReportLineTable::load(const std::string& fileName) {
     // Folders of a typed name are found whatever their letter case, as fileExists finds them.
-    const std::string onDisk = findExisting(fileName).value_or(fileName);
-    std::unique_ptr<std::FILE, StdioFileCloser> file(std::fopen(onDisk.c_str(), "rb"));
-    if (!file) throw FileFault::fromErrno(errno, fileName);
+    ReadOnlyStream file(fileName);
     return load(file.get(), fileName);
 }
 
