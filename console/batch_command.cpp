@@ -1,6 +1,5 @@
 #include "console/batch_command.h"
 
-
 #include <algorithm>
 #include <iostream>
 #include <optional>
@@ -15,9 +14,11 @@
 #include "platform/file_fault.h"
 #include "platform/keyboard.h"
 #include "platform/message_line.h"
+#include "platform/print_spooler.h"
 #include "platform/standard_streams.h"
 #include "platform/status_display.h"
 #include "platform/temp_files.h"
+#include "platform/work_folder.h"
 
 namespace boxtally {
 
@@ -171,17 +172,13 @@ std::string usageText() {
            "                       document, NAME.json; html: one web page, NAME.html\n"
            "  --output PATH        write the report to PATH instead (- for standard output); for "
            "csv\n"
-           "                       the folder of the files; for json and html the file (or -)\n"
-           "  --printer            hand the report to the print spooler (BOXTALLY_PRINTER, "
-           "default\n"
-           "                       lp); when the job fails it is kept in NAME.PRN\n"
+           "                       the folder of the files; for json and html the file (or -)\n" +
+           std::string(printerHelp()) +
            "  --batting MODE       full, leaders or none (default full)\n"
            "  --pitching MODE      full, leaders or none (default full)\n"
            "  --sort-memory BYTES  memory figure the sort sizes its passes from\n"
-           "                       (default: BOXTALLY_SORT_MEMORY, else the memory available)\n"
-           "  --temp-dir DIR       where the sort makes its private work folder (default: TMPDIR,\n"
-           "                       else /tmp); it takes files only when the players do not\n"
-           "                       fit in the sort's memory\n"
+           "                       (default: BOXTALLY_SORT_MEMORY, else the memory available)\n" +
+           std::string(WorkFolder::baseHelp()) +
            "  --quiet              no progress lines\n"
            "  --progress           progress lines on standard error even when it is not a "
            "terminal\n"

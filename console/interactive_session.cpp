@@ -15,9 +15,9 @@
 #include "platform/exit_cleanup.h"
 #include "platform/file_fault.h"
 #include "platform/message_line.h"
+#include "platform/session_terminal.h"
 #include "platform/standard_streams.h"
 #include "platform/temp_files.h"
-#include "platform/session_terminal.h"
 #include "platform/text_screen.h"
 
 namespace boxtally {

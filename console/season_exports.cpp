@@ -1,14 +1,13 @@
 #include "console/season_exports.h"
 
-
 #include <chrono>
 #include <memory>
 #include <vector>
 
 #include "platform/clock.h"
 #include "platform/file_fault.h"
-#include "platform/standard_streams.h"
 #include "platform/output_file.h"
+#include "platform/standard_streams.h"
 #include "reports/csv_export.h"
 #include "reports/html_export.h"
 #include "reports/json_export.h"

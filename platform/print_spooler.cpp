@@ -117,6 +117,12 @@ std::string printerName(const std::string& command) {
 
 }  // namespace
 
+std::string_view printerHelp() {
+    return "  --printer            hand the report to the print spooler (BOXTALLY_PRINTER, "
+           "default\n"
+           "                       lp); when the job fails it is kept in NAME.PRN\n";
+}
+
 std::optional<std::string> printReport(std::string_view report, const std::string& command) {
     std::vector<std::string> words = wordsOf(command);
     const std::string name = printerName(command);
@@ -141,8 +147,8 @@ std::optional<std::string> printReport(std::string_view report, const std::strin
     // The report is the spooler's standard input, whose position shows how far it read.
     const off_t readTo = ::lseek(input.get(), 0, SEEK_CUR);
     if (readTo >= 0 && static_cast<std::size_t>(readTo) < report.size()) {
-        return "Printer fault: " + name + " read " + std::to_string(readTo) +
-               " of the report's " + std::to_string(report.size()) + " bytes";
+        return "Printer fault: " + name + " read " + std::to_string(readTo) + " of the report's " +
+               std::to_string(report.size()) + " bytes";
     }
     return std::nullopt;
 }

@@ -15,4 +15,7 @@ namespace boxtally {
 // available: ...", "Printer fault: ..."), or nothing when the job was taken whole.
 std::optional<std::string> printReport(std::string_view report, const std::string& command);
 
+// The --printer lines of --help, which say what prints without BOXTALLY_PRINTER.
+std::string_view printerHelp();
+
 }  // namespace boxtally

@@ -8,8 +8,7 @@
 namespace boxtally {
 
 ReadOnlyStream::ReadOnlyStream(const std::string& typedName)
-    : typedName_(typedName),
-      path_(findExisting(typedName).value_or(typedName)),
+    : typedName_(typedName), path_(findExisting(typedName).value_or(typedName)),
       file_(std::fopen(path_.c_str(), "rb")) {
     if (file_ == nullptr) throw FileFault::fromErrno(errno, typedName_);
 }

@@ -17,7 +17,8 @@ namespace boxtally {
 using SessionTerminal = ConsoleBackend;
 using SessionKeyboard = ConsoleKeyboard;
 // Gives the console back from the console control handler's thread.
-inline constexpr RestoreHook restoreSessionTerminalOnExit = &ConsoleBackend::restoreFromControlHandler;
+inline constexpr RestoreHook restoreSessionTerminalOnExit =
+    &ConsoleBackend::restoreFromControlHandler;
 #else
 using SessionTerminal = TerminalBackend;
 using SessionKeyboard = TerminalKeyboard;

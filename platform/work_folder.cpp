@@ -18,6 +18,12 @@ std::string WorkFolder::baseFor(const std::optional<std::string>& option) {
     return tmpdir != nullptr && *tmpdir != '\0' ? tmpdir : "/tmp";
 }
 
+std::string_view WorkFolder::baseHelp() {
+    return "  --temp-dir DIR       where the sort makes its private work folder (default: TMPDIR,\n"
+           "                       else /tmp); it takes files only when the players do not\n"
+           "                       fit in the sort's memory\n";
+}
+
 WorkFolder::WorkFolder(const std::string& base) {
     struct stat info {};
     if (::stat(base.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))

@@ -14,6 +14,8 @@ public:
     // The folder under which the work folder is made: the option when given, else
     // TMPDIR when set and not empty, else /tmp.
     static std::string baseFor(const std::optional<std::string>& option);
+    // The --temp-dir lines of --help, which say where the folder goes without it.
+    static std::string_view baseHelp();
 
     // Makes the work folder under base. Throws FileFault: "No such folder: BASE" (no
     // folder is ever made for it), "Permission denied: BASE", "Disk full: BASE".

@@ -41,9 +41,7 @@ private:
 class StandardOutputSink : public ReportSink {
 public:
     void open(bool) override {}
-    void write(std::string_view bytes) override {
-        writeStandardOutput(bytes);
-    }
+    void write(std::string_view bytes) override { writeStandardOutput(bytes); }
     void close() override {}
     void finish() override {}
     void abandon() noexcept override {}

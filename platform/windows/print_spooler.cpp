@@ -13,6 +13,12 @@ bool isBlank(const std::string& command) {
 
 }  // namespace
 
+std::string_view printerHelp() {
+    return "  --printer            print the report: raw on the default printer, or through the\n"
+           "                       command BOXTALLY_PRINTER when set; when the job fails it is\n"
+           "                       kept in NAME.PRN\n";
+}
+
 std::optional<std::string> printReport(std::string_view report, const std::string& command) {
     try {
         if (isBlank(command)) {
