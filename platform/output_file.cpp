@@ -104,7 +104,8 @@ OutputFile::OutputFile(const std::string& typedPath)
     struct stat info {};
     if (::stat(path_.c_str(), &info) != 0) {
         if (errno != ENOENT) throw FileFault::fromErrno(errno, typedPath_);
-        OutputFileOpener::replacement(*this, path_, newFileMode(), nullptr);  // nothing there, or a dangling link
+        // Nothing there, or a dangling link.
+        OutputFileOpener::replacement(*this, path_, newFileMode(), nullptr);
     } else if (S_ISREG(info.st_mode)) {
         // A report its owner made read-only stays as it is, as it would if written in place.
         if (::faccessat(AT_FDCWD, path_.c_str(), W_OK, AT_EACCESS) != 0)

@@ -1,7 +1,7 @@
 #include "platform/windows/console_keys.h"
 
-#include "platform/keyboard.h"
 #include "platform/code_page_437.h"
+#include "platform/keyboard.h"
 
 namespace boxtally {
 
