@@ -18,7 +18,7 @@ if(NOT BOXTALLY_WINDOWS_ENGINE)
   # formatting, checked early against the Windows C runtime).
   set(PORTABLE_SOURCES platform/text_screen platform/keyboard
       platform/display_detection platform/status_display platform/file_fault
-      platform/code_page_437 reports/report_template)
+      platform/code_page_437 platform/dos_names platform/record_count reports/report_template)
   list(TRANSFORM PORTABLE_SOURCES PREPEND ${CMAKE_SOURCE_DIR}/)
   list(TRANSFORM PORTABLE_SOURCES APPEND .cpp)
   set(CORE_SOURCES ${PORTABLE_SOURCES} ${WINDOWS_PLATFORM_SOURCES})

@@ -7,7 +7,6 @@
 #include <cerrno>
 
 #include <algorithm>
-#include <utility>
 #include <vector>
 
 #include "platform/file_fault.h"
@@ -72,23 +71,6 @@ std::optional<std::string> resolve(const std::string& path, std::size_t stop) {
 }
 
 // ---- DOS wildcard search
-
-// One part (name or extension): '?' takes one character, '*' takes the rest.
-bool matchPart(std::string_view pattern, std::string_view part) {
-    std::size_t i = 0;
-    for (; i < pattern.size(); ++i) {
-        if (pattern[i] == '*') return true;
-        if (i >= part.size()) return false;
-        if (pattern[i] != '?' && folded(pattern[i]) != folded(part[i])) return false;
-    }
-    return i == part.size();
-}
-
-std::pair<std::string_view, std::string_view> splitExtension(std::string_view name) {
-    std::size_t dot = name.rfind('.');
-    if (dot == std::string_view::npos) return {name, {}};
-    return {name.substr(0, dot), name.substr(dot + 1)};
-}
 
 struct SearchSpec {
     std::string folder;   // with its trailing separator, or empty for the current folder
@@ -162,12 +144,6 @@ void removeFile(const std::string& path) {
     if (::unlink(path.c_str()) != 0 && errno != ENOENT) throw FileFault::fromErrno(errno, path);
 }
 
-std::string withSlashes(std::string_view typed) {
-    std::string path(typed);
-    std::replace(path.begin(), path.end(), '\\', '/');
-    return path;
-}
-
 std::optional<std::string> findExisting(std::string_view typed) {
     std::string path = withSlashes(typed);
     if (path.empty()) return std::nullopt;
@@ -181,12 +157,6 @@ std::string pathForNewFile(std::string_view typed) {
     if (slash == std::string::npos) return path;
     std::optional<std::string> folder = resolve(path, slash + 1);
     return folder ? *folder + path.substr(slash + 1) : path;
-}
-
-bool matchesDosPattern(std::string_view pattern, std::string_view fileName) {
-    auto [patternName, patternExtension] = splitExtension(pattern);
-    auto [name, extension] = splitExtension(fileName);
-    return matchPart(patternName, name) && matchPart(patternExtension, extension);
 }
 
 int fileExists(const std::string& name) {

@@ -23,13 +23,6 @@ constexpr std::size_t blockBytes = std::size_t{64} << 10;
 
 }  // namespace
 
-std::uint64_t roundedRecordCount(std::uint64_t byteLength, std::size_t recordLength) {
-    std::uint64_t whole = byteLength / recordLength;
-    std::uint64_t rest2 = (byteLength % recordLength) * 2;
-    if (rest2 > recordLength || (rest2 == recordLength && whole % 2 == 1)) ++whole;
-    return whole;
-}
-
 RecordReader::RecordReader(const std::string& path, std::size_t recordLength)
     : path_(path), recordLength_(recordLength) {
     // Files copied from a PC come in any letter case: the name is looked up ignoring it.
