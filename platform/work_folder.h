@@ -1,6 +1,7 @@
-// The run's private folder for the sort's work files: made afresh (mkdtemp, mode 0700)
-// under --temp-dir, else $TMPDIR, else /tmp, and removed with what the run put in it on
-// every way out. Nobody else can plant, read or remove a name in it.
+// The run's private folder for the sort's work files: made afresh under --temp-dir, else
+// $TMPDIR, else /tmp (on Windows: TMP, else TEMP, else the system's temporary folder),
+// and removed with what the run put in it on every way out. On Linux it is made with
+// mkdtemp, mode 0700: nobody else can plant, read or remove a name in it.
 #pragma once
 
 #include <optional>

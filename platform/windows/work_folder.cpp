@@ -44,6 +44,12 @@ std::string WorkFolder::baseFor(const std::optional<std::string>& option) {
     return systemTempFolder();
 }
 
+std::string_view WorkFolder::baseHelp() {
+    return "  --temp-dir DIR       where the sort makes its private work folder (default: TMP,\n"
+           "                       else TEMP, else the system's temporary folder); it takes\n"
+           "                       files only when the players do not fit in the sort's memory\n";
+}
+
 WorkFolder::WorkFolder(const std::string& base) {
     if (base.empty() || !isFolder(base)) throw FileFault::of("No such folder", base);
     const std::string prefix = base + (endsFolderPart(base.back()) ? "" : "\\") + "boxtally-";

@@ -88,8 +88,10 @@ mkdir -p "$work/windows/League/Data"
 cp "$work/windows"/S1.st? "$work/windows/League/Data/"
 wine_in "$work/windows" "$windows" --batch 'league\DATA\s1' --quiet
 expect_status "a name with backslashes in another letter case" "$?" 0
-(cd "$work/linux" && "$linux" --batch S1 --quiet)
-same_files "its report, beside the statistics files" "$work/linux/S1.PRN" \
+mkdir -p "$work/linux/League/Data"
+cp "$work/linux"/S1.st? "$work/linux/League/Data/"
+(cd "$work/linux" && "$linux" --batch 'league\DATA\s1' --quiet --output typed.prn)
+same_files "its report, beside the statistics files" "$work/linux/typed.prn" \
     "$(find "$work/windows/League/Data" -iname 's1.prn' | head -1)"
 
 # Device names are written, never replaced: NUL takes the report, no file appears.
