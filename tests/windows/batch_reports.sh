@@ -83,6 +83,12 @@ wine_in "$work/windows" "$windows" --batch S1 --output - >"$work/windows/stdout.
 (cd "$work/linux" && "$linux" --batch S1 --output - >stdout.prn)
 same_files "the report on standard output" "$work/linux/stdout.prn" "$work/windows/stdout.prn"
 
+# A reader of standard output that stops early ends the run quietly, with the status a
+# Linux shell shows for SIGPIPE.
+wine_in "$work/windows" "$windows" --batch S7 --output - 2>"$work/err.txt" | head -1 >/dev/null
+expect_status "a pipeline's reader that stops early" "${PIPESTATUS[0]}" 141
+[ ! -s "$work/err.txt" ] && pass "no message then" || fail "a message: $(cat "$work/err.txt")"
+
 # Windows names: backslashes, any letter case, a folder named in any case.
 mkdir -p "$work/windows/League/Data"
 cp "$work/windows"/S1.st? "$work/windows/League/Data/"

@@ -46,4 +46,21 @@ else
     fail "the report differs from the Linux batch report"
 fi
 expect_equal "files in the folder" "$(data_files)" "SEASON.PRN SEASON.stb SEASON.stp SEASON.sts"
+
+# Ctrl+C at a question: the console control handler gives the console back and the run
+# leaves nothing; the process ends with STATUS_CONTROL_C_EXIT, whose low byte Wine
+# passes on (58).
+cp "$DATA/SEASON.PRN" "$WORK/before.prn"
+start_session -- "$WINE_RUN" "$BOXTALLY"
+wait_for "Statistics Printing Program" 60 || finish
+keys "season" Enter
+wait_for "may view or print later." 30 || finish
+keys C-c
+wait_for_exit || finish
+expect_equal "exit status after Ctrl+C" "$(exit_status)" "58"
+[[ "$(screen_text)" != *"Statistics Printing Program"* ]] && pass "no session screen after Ctrl+C" ||
+    fail "the session screen is still shown after Ctrl+C"
+cmp -s "$DATA/SEASON.PRN" "$WORK/before.prn" && pass "the earlier report is kept" ||
+    fail "the earlier report changed"
+expect_equal "files after Ctrl+C" "$(data_files)" "SEASON.PRN SEASON.stb SEASON.stp SEASON.sts"
 finish
