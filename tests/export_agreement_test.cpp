@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "tests/environment.h"
 #include "reports/csv_export.h"
 #include "reports/export_fields.h"
 #include "reports/json_export.h"
@@ -296,7 +297,7 @@ TEST_P(ExportAgreement, CsvJsonAndReportAgreeOnEveryRow) {
     options.battingRecords = c.battingRecords;
     options.pitchingRecords = c.pitchingRecords;
     sample::writeSampleSeason("season", options);
-    ::setenv("SOURCE_DATE_EPOCH", "1000000000", 1);
+    boxtally::testing::setEnvironment("SOURCE_DATE_EPOCH", "1000000000");
     SummaryRun run{"season", "season.PRN"};
     run.sortMemory = c.sortMemory;
     const SeasonSummary summary = collectSummary(run);

@@ -1,6 +1,7 @@
 // The season summary the sections collect for the exports: the report stays byte for
 // byte the same, each section mode gives its parts, leader lists keep the report's
 // titles, order and printed values.
+#include "tests/environment.h"
 #include "reports/season_summary.h"
 
 #include <gtest/gtest.h>
@@ -31,7 +32,7 @@ TEST_P(SeasonSummaryModes, ReportIsUnchangedAndEachModeCollectsItsParts) {
     const ModeCase& c = GetParam();
     ScratchFolder folder(true);
     copySeason(sourceDir() / "tests" / "fixtures" / "tiny", folder.path());
-    ::setenv("SOURCE_DATE_EPOCH", "1000000000", 1);
+    boxtally::testing::setEnvironment("SOURCE_DATE_EPOCH", "1000000000");
     const SeasonSummary summary = collectSummary({"tiny", "tiny.PRN", c.batting, c.pitching});
     const std::string golden = "tiny." + c.batting + "-" + c.pitching + ".PRN";
     EXPECT_EQ(readFile("tiny.PRN"), readFile(sourceDir() / "tests" / "fixtures" / golden));

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <deque>
 
+#include "tests/environment.h"
 #include "platform/keyboard.h"
 #include "platform/status_display.h"
 #include "reports/batting_section.h"
@@ -41,7 +42,7 @@ private:
 std::string reportWithKeys(std::deque<int> keys, std::size_t* keysLeft = nullptr) {
     ScratchFolder folder(true);
     copySeason(sourceDir() / "tests" / "fixtures" / "tiny", folder.path());
-    ::setenv("SOURCE_DATE_EPOCH", "1000000000", 1);
+    boxtally::testing::setEnvironment("SOURCE_DATE_EPOCH", "1000000000");
     ReportChannel report(ReportDestination::file("tiny.PRN"));
     SilentStatusDisplay display;
     TypedAhead keyboard(std::move(keys));

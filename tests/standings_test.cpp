@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 
+#include "tests/environment.h"
 #include "reports/report_channel.h"
 #include "reports/standings.h"
 #include "tests/test_support.h"
@@ -23,7 +24,7 @@ std::string game(const std::string& first, int firstRuns, const std::string& sec
 std::string standingsOf(const std::string& games, LeaderThresholds* thresholds = nullptr) {
     ScratchFolder folder;
     writeFile(folder / "season.sts", games);
-    ::setenv("SOURCE_DATE_EPOCH", "0", 1);
+    boxtally::testing::setEnvironment("SOURCE_DATE_EPOCH", "0");
     ReportChannel report(ReportDestination::file((folder / "season.PRN").string()));
     LeaderThresholds found = runStandingsSection((folder / "season").string(), report);
     report.finish();

@@ -4,19 +4,41 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <random>
 #include <stdexcept>
+#include <vector>
+
+#ifndef _WIN32
 #include <sys/wait.h>
 #include <unistd.h>
-#include <vector>
+#endif
 
 namespace fs = std::filesystem;
 
 namespace boxtally::testing {
 
-ScratchFolder::ScratchFolder(bool enter) {
+namespace {
+
+// A new folder of this process's own under the temporary folder.
+fs::path madeScratchFolder() {
+#ifdef _WIN32
+    std::random_device seed;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        fs::path path = fs::temp_directory_path() / ("boxtally-test-" + std::to_string(seed()));
+        if (fs::create_directory(path)) return path;
+    }
+    throw std::runtime_error("no scratch folder could be made");
+#else
     std::string pattern = (fs::temp_directory_path() / "boxtally-test-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
+    return pattern;
+#endif
+}
+
+}  // namespace
+
+ScratchFolder::ScratchFolder(bool enter) {
+    path_ = madeScratchFolder();
     if (enter) {
         previous_ = fs::current_path();
         fs::current_path(path_);
@@ -58,6 +80,9 @@ std::string quoted(const std::string& text) {
     return result + "'";
 }
 
+#ifndef _WIN32
+// Commands run through the POSIX shell; the Windows tests run their programs from
+// shell scripts under Wine instead.
 CommandResult runCommand(const std::string& commandLine, const fs::path& folder) {
     char outName[] = "/tmp/boxtally-out-XXXXXX";
     char errName[] = "/tmp/boxtally-err-XXXXXX";
@@ -74,6 +99,8 @@ CommandResult runCommand(const std::string& commandLine, const fs::path& folder)
     ::unlink(errName);
     return result;
 }
+
+#endif
 
 fs::path sourceDir() {
     return BOXTALLY_SOURCE_DIR;
@@ -100,6 +127,7 @@ std::map<std::string, std::string> snapshot(const fs::path& folder) {
     return entries;
 }
 
+#ifndef _WIN32
 std::optional<std::string> unprivilegedPrefix(const fs::path& folder) {
     if (::geteuid() != 0) return std::string();
     const std::string prefix = "setpriv --reuid=nobody --regid=nogroup --clear-groups ";
@@ -107,6 +135,8 @@ std::optional<std::string> unprivilegedPrefix(const fs::path& folder) {
         return std::nullopt;
     return prefix;
 }
+
+#endif
 
 void copySeason(const fs::path& fromBase, const fs::path& folder) {
     for (const char* extension : {".sts", ".stb", ".stp"}) {

@@ -1,5 +1,6 @@
 // The fuzzers' checks: record files and decoders, numeric fields and template lines,
 // and whole batch runs on small fuzzed seasons.
+#include "tests/environment.h"
 #include "tests/fuzz/fuzz_harness.h"
 
 #include <fcntl.h>
@@ -390,7 +391,7 @@ std::string checkBatchRun(std::span<const std::uint8_t> input, const std::string
     const std::string figure =
         memory == 255 ? "2147483647" : std::to_string(90000 + 64 * (memory % 32));
 
-    ::setenv("SOURCE_DATE_EPOCH", "1000000000", 1);  // the two runs' headers are the same
+    boxtally::testing::setEnvironment("SOURCE_DATE_EPOCH", "1000000000");  // the two runs' headers are the same
     FolderVisit visit(folder);
     const std::set<std::string> inputs{"f.sts", "f.stb", "f.stp"};
     for (const std::string& name : namesIn(".")) {
