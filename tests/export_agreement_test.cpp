@@ -10,10 +10,10 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "tests/environment.h"
 #include "reports/csv_export.h"
 #include "reports/export_fields.h"
 #include "reports/json_export.h"
+#include "tests/environment.h"
 #include "tests/summary_run.h"
 #include "tests/test_support.h"
 #include "tools/sample_season.h"

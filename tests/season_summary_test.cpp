@@ -1,8 +1,8 @@
 // The season summary the sections collect for the exports: the report stays byte for
 // byte the same, each section mode gives its parts, leader lists keep the report's
 // titles, order and printed values.
-#include "tests/environment.h"
 #include "reports/season_summary.h"
+#include "tests/environment.h"
 
 #include <gtest/gtest.h>
 

@@ -4,13 +4,13 @@
 #include <cstdlib>
 #include <deque>
 
-#include "tests/environment.h"
 #include "platform/keyboard.h"
 #include "platform/status_display.h"
 #include "reports/batting_section.h"
 #include "reports/pitching_section.h"
 #include "reports/report_channel.h"
 #include "reports/standings.h"
+#include "tests/environment.h"
 #include "tests/test_support.h"
 
 using namespace boxtally;

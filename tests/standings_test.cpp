@@ -3,9 +3,9 @@
 
 #include <cstdlib>
 
-#include "tests/environment.h"
 #include "reports/report_channel.h"
 #include "reports/standings.h"
+#include "tests/environment.h"
 #include "tests/test_support.h"
 
 using namespace boxtally;

@@ -1,7 +1,7 @@
 // The fuzzers' checks: record files and decoders, numeric fields and template lines,
 // and whole batch runs on small fuzzed seasons.
-#include "tests/environment.h"
 #include "tests/fuzz/fuzz_harness.h"
+#include "tests/environment.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -391,7 +391,8 @@ std::string checkBatchRun(std::span<const std::uint8_t> input, const std::string
     const std::string figure =
         memory == 255 ? "2147483647" : std::to_string(90000 + 64 * (memory % 32));
 
-    boxtally::testing::setEnvironment("SOURCE_DATE_EPOCH", "1000000000");  // the two runs' headers are the same
+    boxtally::testing::setEnvironment("SOURCE_DATE_EPOCH",
+                                      "1000000000");  // the two runs' headers are the same
     FolderVisit visit(folder);
     const std::set<std::string> inputs{"f.sts", "f.stb", "f.stp"};
     for (const std::string& name : namesIn(".")) {
