@@ -4,11 +4,16 @@
 # default printer, and a raw job must reach it byte for byte as one job; a queue that
 # refuses jobs is a fault (exit 1, named) and prints nothing.
 #
-#   bash tests/windows/printer_spooler.sh PRINT_PROBE.exe
+# Then boxtally.exe --printer itself: the report as one raw job, and a refused job kept
+# in NAME.PRN.
+#
+#   bash tests/windows/printer_spooler.sh PRINT_PROBE.exe BOXTALLY.exe
 # Exit 77 (skipped) when CUPS cannot be installed or cupsd cannot start here.
 set -u
-probe=${1:?usage: $0 PRINT_PROBE.exe}
+probe=${1:?usage: $0 PRINT_PROBE.exe BOXTALLY.exe}
+boxtally=${2:?usage: $0 PRINT_PROBE.exe BOXTALLY.exe}
 case $probe in /*) ;; *) probe=$PWD/$probe ;; esac
+case $boxtally in /*) ;; *) boxtally=$PWD/$boxtally ;; esac
 root=$(cd "$(dirname "$0")/../.." && pwd)
 run=$root/tools/wine-run.sh
 # Printers Wine found through CUPS stay in its prefix, and with their server gone every
@@ -49,6 +54,19 @@ expect_equal "jobs printed" "$(cups_all_jobs boxraw)" "1"
 cmp -s "$CUPS_PRINTED/boxraw.out" "$WORK/report" && pass "the job holds the report byte for byte" ||
     fail "the job differs from the report ($(wc -c <"$CUPS_PRINTED/boxraw.out") bytes printed)"
 
+# boxtally.exe --printer: the report, as --output - writes it, in one job.
+export SOURCE_DATE_EPOCH=1000000000
+mkdir "$WORK/season"
+cp "$root"/samples/season1992/AL_NL92.st? "$WORK/season/"
+(cd "$WORK/season" && "$run" "$boxtally" --batch AL_NL92 --output - </dev/null >"$WORK/expected.prn")
+: >"$CUPS_PRINTED/boxraw.out"
+(cd "$WORK/season" && "$run" "$boxtally" --batch AL_NL92 --printer --quiet </dev/null 2>"$WORK/err")
+expect_equal "exit status of boxtally.exe --printer" "$?" "0"
+cups_wait_completed boxraw 2
+expect_equal "jobs printed" "$(cups_all_jobs boxraw)" "2"
+cmp -s "$CUPS_PRINTED/boxraw.out" "$WORK/expected.prn" && pass "the printed report is the report" ||
+    fail "the printed report differs ($(wc -c <"$CUPS_PRINTED/boxraw.out") bytes printed)"
+
 : >"$CUPS_PRINTED/boxraw.out"
 cupsreject boxraw
 "$run" "$probe" "$WORK/report" </dev/null 2>"$WORK/err"
@@ -59,5 +77,14 @@ else
     fail "no printer fault named: $(cat "$WORK/err")"
 fi
 expect_equal "bytes printed when the queue refuses" "$(wc -c <"$CUPS_PRINTED/boxraw.out")" "0"
+
+# A refused job keeps the finished report in NAME.PRN, and says so.
+(cd "$WORK/season" && "$run" "$boxtally" --batch AL_NL92 --printer --quiet </dev/null 2>"$WORK/err")
+expect_equal "exit status of boxtally.exe when the queue refuses" "$?" "1"
+grep -q "Printer fault: printer (boxraw) .*; the report was kept in AL_NL92.PRN" "$WORK/err" &&
+    pass "the fault and the kept report are named: $(tr -d '\r' <"$WORK/err")" ||
+    fail "the message: $(cat "$WORK/err")"
+cmp -s "$WORK/season/AL_NL92.PRN" "$WORK/expected.prn" && pass "the kept report is the report" ||
+    fail "the kept report differs"
 
 [ "$FAILURES" -eq 0 ] && echo "all checks passed" || exit 1
