@@ -2,7 +2,7 @@
 # Checks the layout of the C++ (clang-format), runs each fuzzer for a bounded time, then
 # the Windows tests (cross-built, run under Wine), then builds boxtally twice (plain, and
 # with AddressSanitizer and UndefinedBehaviorSanitizer) and runs every test of both
-# builds under CTest, whose summary closes the output.
+# builds under CTest. Each part ends with a line saying how long it took.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # The unit and end-to-end tests, the fuzzers, the manual page, completion, package and
@@ -11,16 +11,27 @@ bash tools/install-deps.sh libgtest-dev googletest nlohmann-json3-dev tmux clang
     man-db bash-completion dpkg-dev chromium clang-format
 jobs=$(nproc)
 
-bash tools/format.sh --check
+# Each part says how long it took, for the README's figures.
+part() {
+    local name=$1 started=$SECONDS
+    shift
+    "$@"
+    echo "== $name: $((SECONDS - started)) s"
+}
+plain_build() {
+    cmake -S . -B build -DBOXTALLY_TESTS=ON -DBOXTALLY_BENCH=OFF >/dev/null
+    cmake --build build -j"$jobs"
+    (cd build && ctest --output-on-failure -j"$jobs")
+}
+sanitizer_build() {
+    cmake -S . -B build-sanitize -DBOXTALLY_SANITIZE=ON -DBOXTALLY_TESTS=ON -DBOXTALLY_BENCH=OFF >/dev/null
+    cmake --build build-sanitize -j"$jobs"
+    (cd build-sanitize && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+        ctest --output-on-failure -j"$jobs")
+}
 
-bash tools/fuzz.sh
-bash tools/test-windows.sh
-
-cmake -S . -B build -DBOXTALLY_TESTS=ON -DBOXTALLY_BENCH=OFF >/dev/null
-cmake --build build -j"$jobs"
-(cd build && ctest --output-on-failure -j"$jobs")
-
-cmake -S . -B build-sanitize -DBOXTALLY_SANITIZE=ON -DBOXTALLY_TESTS=ON -DBOXTALLY_BENCH=OFF >/dev/null
-cmake --build build-sanitize -j"$jobs"
-(cd build-sanitize && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-    ctest --output-on-failure -j"$jobs")
+part "layout check" bash tools/format.sh --check
+part "fuzzers" bash tools/fuzz.sh
+part "Windows build and tests" bash tools/test-windows.sh
+part "plain build and tests" plain_build
+part "sanitizer build and tests" sanitizer_build
