@@ -52,7 +52,10 @@ class CaseMaker:
         """A batch run; its warm-up asks for the progress lines (--progress), so that they
         tell the memory figure and the pass count."""
         run = [self.tools.boxtally, "--batch", self.bases[season]]
-        output = ["--output", os.path.join(self.work, "out.PRN"), *extra]
+        # A report of its own per case: replacing another case's report (the unique
+        # players' is over 100 MB) would charge this run with freeing that file's blocks.
+        report = "out-" + "".join(c if c.isalnum() else "-" for c in f"{name}-{season}") + ".PRN"
+        output = ["--output", os.path.join(self.work, report), *extra]
         return Case(f"{name}/{season}", run + ["--quiet"] + output, self.env,
                     warmup_argv=run + ["--progress"] + output)
 
