@@ -8,8 +8,3 @@ list(TRANSFORM POSIX_PLATFORM_SOURCES APPEND .cpp)
 list(REMOVE_ITEM CORE_SOURCES ${POSIX_PLATFORM_SOURCES})
 file(GLOB WINDOWS_PLATFORM_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/platform/windows/*.cpp)
 list(APPEND CORE_SOURCES ${WINDOWS_PLATFORM_SOURCES})
-
-# g++ 12 warns of overlapping copies inside std::string's own operator+ when it inlines
-# it at -O3 (GCC bug 105329, a false positive fixed in g++ 13); the Linux build, at -O2,
-# does not see it.
-add_compile_options(-Wno-restrict)

@@ -62,16 +62,24 @@ public:
         plan_ = PassPlan::of(data_.recordCount(), request_.memoryFigure);
         plan_.show(display_);
         cut_ = cutRecordOf(data_, request_.keyOffset);
-        // As many players as the buffer has record slots, and at least a few megabytes' worth.
-        capacity_ = std::max<std::uint64_t>(plan_.bufferRecords,
-                                            minimumMemory / PlayerTable<Totals>::bytesPerPlayer);
+        // As many players as their share of the memory holds, growth of the table included.
+        capacity_ = tableBytes() / (tableGrowth * PlayerTable<Totals>::bytesPerPlayer);
         display_.printLine("Buffer created OK");
         display_.printLine("Index created OK");
         for (std::uint64_t p = 1; p <= plan_.passCount; ++p) sortPass(p);
-        if (plan_.passCount == 1) {
+        if (plan_.passCount == 1 && !passes_) {
             display_.printLine("");
             display_.printLine("Erasing the work arrays...");
             return SortedPlayers<Totals>(std::move(table_.entries()), std::move(order_));
+        }
+        if (plan_.passCount == 1) {
+            // More players than the memory holds in a pass of its own: merged without the
+            // lines of a merge of passes, which this run has not made.
+            auto silent = [](std::uint64_t) {};
+            SortedPlayers<Totals> players = mergeToFile(mergeSources(), silent);
+            display_.printLine("");
+            display_.printLine("Erasing the work arrays...");
+            return players;
         }
         SortedPlayers<Totals> players = merge();
         display_.printLine("");
@@ -86,11 +94,20 @@ private:
     // megabytes, next to the megabytes the program itself takes.
     static constexpr std::uint64_t minimumMemory = std::uint64_t{4} << 20;
 
-    // The memory for the blocks of the runs read back: the sort's buffer, or the minimum.
+    // The sort's memory: its buffer, or the minimum.
     std::uint64_t memoryBytes() const {
         return std::max<std::uint64_t>(
             static_cast<std::uint64_t>(std::max<std::int64_t>(plan_.bufferSize, 0)), minimumMemory);
     }
+    // Its shares: the players held in the table while the passes are read, and the blocks
+    // of the runs read back by the merge (while the table still holds the last players).
+    // The rest is left to the program itself (its code, the report being made), so that
+    // the whole process stays within the memory figure.
+    std::uint64_t tableBytes() const { return memoryBytes() * 3 / 8; }
+    std::uint64_t mergeBlockBytes() const { return memoryBytes() * 3 / 8; }
+    // The table's room grows by doubling: at its peak it takes up to twice what its
+    // players need (measured with the benchmarks' season of a million different players).
+    static constexpr std::uint64_t tableGrowth = 2;
 
     // Loads pass p (its records added to their players) and puts its new players in key
     // order. The pass that ends with a cut record keeps its players apart when there are
@@ -104,22 +121,22 @@ private:
         std::vector<std::uint32_t>& order = apart ? cutPassOrder_ : order_;
         display_.printLine("Records this pass  :" + consoleNumber(static_cast<long long>(count)));
         display_.printLine("Loading pass number:" + consoleNumber(static_cast<long long>(p)));
-        tally(table, first, holdsCut ? count - 1 : count);
+        // The cut record's place depends on its whole pass: that pass is never split.
+        tally(table, first, holdsCut ? count - 1 : count, !holdsCut);
         display_.printLine("Sorting pass number:" + consoleNumber(static_cast<long long>(p)));
         orderNewPlayers(table, order);
         if (holdsCut) {
             CutPlacement<Totals, Add, Combine>(table.entries(), order, data_, request_.keyOffset,
                                                add_, combine_)
                 .place(*cut_, first, count);
-        } else if (table_.size() > capacity_) {
-            keepRun();
         }
     }
 
     // Adds records first .. first + count - 1 to the table. The keys of a block are
     // hashed first, so that each record's slot is asked for a few records ahead: with
     // many players the table is out of the caches.
-    void tally(PlayerTable<Totals>& table, std::uint64_t first, std::uint64_t count) {
+    void tally(PlayerTable<Totals>& table, std::uint64_t first, std::uint64_t count,
+               bool mayKeepRuns) {
         const std::size_t length = request_.recordLength;
         const std::size_t keyOffset = request_.keyOffset;
         data_.read(first, count, [&](std::span<const std::uint8_t> block) {
@@ -134,6 +151,12 @@ private:
                 Entry& entry = table.entryFor(KeyWords::from(record + keyOffset), hashes_[i]);
                 ++entry.records;
                 add_(entry.totals, std::span<const std::uint8_t>(record, length));
+            }
+            // Players beyond the memory go to the work file as a run, even in the middle
+            // of a pass: the merge adds up a player's runs in the order they were made.
+            if (mayKeepRuns && table_.size() > capacity_) {
+                orderNewPlayers(table_, order_);
+                keepRun();
             }
         });
     }
@@ -171,7 +194,7 @@ private:
         using Codec = EntryCodec<Totals>;
         std::vector<std::unique_ptr<RunSource<Totals>>> sources;
         const std::size_t blockEntries = static_cast<std::size_t>(
-            memoryBytes() / (std::max<std::size_t>(runs_.size(), 1) * Codec::size));
+            mergeBlockBytes() / (std::max<std::size_t>(runs_.size(), 1) * Codec::size));
         for (const KeptRun& run : runs_)
             sources.push_back(
                 std::make_unique<FileRun<Totals>>(*passes_, run.offset, run.count, blockEntries));

@@ -126,6 +126,18 @@ const Distribution distributions[] = {
                     std::mt19937&) { return "Key " + std::to_string(100000 + (n - s) / 7); }},
 };
 
+// Every call as one line: texts as printed, progress as "<progress>", "bar/percent", "</progress>".
+class RecordingDisplay : public StatusDisplay {
+public:
+    void printLine(std::string_view text) override { events.emplace_back(text); }
+    void startProgress() override { events.emplace_back("<progress>"); }
+    void showProgress(int barLength, int percent) override {
+        events.push_back(std::to_string(barLength) + "/" + std::to_string(percent));
+    }
+    void endProgress() override { events.emplace_back("</progress>"); }
+    std::vector<std::string> events;
+};
+
 TEST(PlayerSort, EveryDistributionOfKeysGivesThePlainReferenceInOnePassAndInMany) {
     testing::ScratchFolder folder(true);
     std::mt19937 random(5);
@@ -142,27 +154,22 @@ TEST(PlayerSort, EveryDistributionOfKeysGivesThePlainReferenceInOnePassAndInMany
                 ASSERT_EQ(sortFile(memory), expected)
                     << distribution.name << ", " << count << " records, memory " << memory;
             }
-            // Players beyond the sort's memory: kept in runs in the work file and merged.
-            if (count > 10000) {
+            // Players beyond the sort's memory: kept in runs in the work file and merged,
+            // also when one pass holds them all (it is then split, and merged without the
+            // lines of a merge of passes).
+            if (count >= 1000) {
                 ASSERT_EQ(sortFile<WideTotals>(memoryFor(900)), expected)
                     << distribution.name << ", " << count << " records, in runs";
+                RecordingDisplay inMemory, inRuns;
+                ASSERT_EQ(sortFile<WideTotals>(memoryFor(count), inRuns), expected)
+                    << distribution.name << ", " << count << " records, one pass in runs";
+                sortFile(memoryFor(count), inMemory);
+                ASSERT_EQ(inRuns.events, inMemory.events) << distribution.name << ", " << count;
             }
         }
     }
     EXPECT_EQ(folder.listing(), "TEAM.stb") << "the sort leaves no file of its own";
 }
-
-// Every call as one line: texts as printed, progress as "<progress>", "bar/percent", "</progress>".
-class RecordingDisplay : public StatusDisplay {
-public:
-    void printLine(std::string_view text) override { events.emplace_back(text); }
-    void startProgress() override { events.emplace_back("<progress>"); }
-    void showProgress(int barLength, int percent) override {
-        events.push_back(std::to_string(barLength) + "/" + std::to_string(percent));
-    }
-    void endProgress() override { events.emplace_back("</progress>"); }
-    std::vector<std::string> events;
-};
 
 TEST(PlayerSort, TwoThousandRecordsInThreePassesOfNineHundred) {
     testing::ScratchFolder folder(true);
