@@ -159,7 +159,7 @@ def main():
     parser.add_argument("--results", required=True)
     parser.add_argument("--quick", action="store_true", help="fewer runs, no micro-benchmarks")
     args = parser.parse_args()
-    runs, startup_runs = (3, 21) if args.quick else (7, 101)
+    runs, startup_runs = (3, 21) if args.quick else (15, 101)
     tools = Tools(args.build)
     lines = machine_lines(runs, startup_runs)
 
