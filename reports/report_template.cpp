@@ -4,11 +4,14 @@
 #include "reports/report_template.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstddef>
 #include <stdexcept>
+#include <string>
 #include <system_error>
+#include <vector>
 
 namespace boxtally {
 namespace {
@@ -196,6 +199,31 @@ Field nextField(std::string_view t, std::size_t from) {
     return Field{};
 }
 
+// The fields of a template, found once and kept: the sections write every line of a
+// kind from the same few templates, and walking the template again for each line was a
+// fifth of all the instructions of a season of a million players (callgrind). The
+// template is compared whole, so a template built in a reused buffer is never mistaken
+// for another.
+const std::vector<Field>& fieldsOf(std::string_view reportTemplate) {
+    struct Parsed {
+        bool filled = false;
+        std::string text;
+        std::vector<Field> fields;
+    };
+    thread_local std::array<Parsed, 8> parsed;
+    thread_local std::size_t nextSlot = 0;
+    for (const Parsed& known : parsed)
+        if (known.filled && known.text == reportTemplate) return known.fields;
+    Parsed& slot = parsed[nextSlot++ % parsed.size()];
+    slot.filled = true;
+    slot.text.assign(reportTemplate);
+    slot.fields.clear();
+    for (Field field = nextField(reportTemplate, 0); field.kind != Field::Kind::none;
+         field = nextField(reportTemplate, field.end))
+        slot.fields.push_back(field);
+    return slot.fields;
+}
+
 void appendText(std::string_view text, std::size_t width, std::string& out) {
     if (text.size() >= width) {
         out.append(text.data(), width);
@@ -254,12 +282,14 @@ std::string formatDecimal(double value, int decimals) {
 void formatTemplateLine(std::string_view reportTemplate, std::span<const TemplateItem> items,
                         std::string& out) {
     const std::size_t originalSize = out.size();
+    const std::vector<Field>& fields = fieldsOf(reportTemplate);
     std::size_t pos = 0;
+    std::size_t next = 0;
     try {
         for (const TemplateItem& item : items) {
-            Field field = nextField(reportTemplate, pos);
-            if (field.kind == Field::Kind::none)
+            if (next == fields.size())
                 throw std::invalid_argument("report template: more items than fields");
+            const Field& field = fields[next++];
             out.append(reportTemplate.data() + pos, field.start - pos);
             if (field.kind == Field::Kind::text) {
                 const auto* text = std::get_if<std::string_view>(&item);
@@ -275,7 +305,7 @@ void formatTemplateLine(std::string_view reportTemplate, std::span<const Templat
             }
             pos = field.end;
         }
-        if (nextField(reportTemplate, pos).kind != Field::Kind::none)
+        if (next < fields.size())
             throw std::invalid_argument("report template: fewer items than fields");
         out.append(reportTemplate.data() + pos, reportTemplate.size() - pos);
     } catch (...) {

@@ -367,6 +367,25 @@ TEST(ReportTemplateLiterals, AppendsToWhatIsThere) {
     EXPECT_EQ(out, "before|A    1");
 }
 
+// The fields of a template are found once and kept: a template whose bytes change in the
+// same buffer, and more templates than are kept, are each read as they are now.
+TEST(ReportTemplateLiterals, ATemplateIsReadAsItIsEachTime) {
+    std::string reused = "A: ###, B: ###";
+    EXPECT_EQ(formatLine(reused, {1LL, 2LL}), "A:   1, B:   2");
+    reused = "A: #.#, B: ###";  // the same buffer and size, other fields
+    EXPECT_EQ(formatLine(reused, {1.5f, 2LL}), "A: 1.5, B:   2");
+    reused = "A: \\ \\ B: ###";
+    EXPECT_EQ(formatLine(reused, {std::string_view("xyz"), 2LL}), "A: xyz B:   2");
+    for (int round = 0; round < 3; ++round) {
+        for (int width = 1; width <= 12; ++width) {
+            const std::string many = std::string(static_cast<std::size_t>(width), '#') + "|";
+            EXPECT_EQ(formatLine(many, {7LL}),
+                      std::string(static_cast<std::size_t>(width) - 1, ' ') + "7|")
+                << width;
+        }
+    }
+}
+
 TEST(ReportTemplateErrors, WrongKindOrCountThrowsAndLeavesOutUnchanged) {
     auto expectThrow = [](std::string_view t, std::vector<TemplateItem> items) {
         std::string out = "kept";
