@@ -1,7 +1,8 @@
-// The run's private folder for the sort's work files: made afresh under --temp-dir, else
-// $TMPDIR, else /tmp (on Windows: TMP, else TEMP, else the system's temporary folder),
-// and removed with what the run put in it on every way out. On Linux it is made with
-// mkdtemp, mode 0700: nobody else can plant, read or remove a name in it.
+// Where the sort's work files go: on Linux the run's private folder, made afresh under
+// --temp-dir, else $TMPDIR, else /tmp (mkdtemp, mode 0700: nobody else can plant, read or
+// remove a name in it) and removed with what the run put in it on every way out. On
+// Windows the base folder itself (TMP, else TEMP, else the system's temporary folder),
+// where each work file has a random name of its own and goes with its handle.
 #pragma once
 
 #include <optional>
@@ -18,10 +19,12 @@ public:
     // The --temp-dir lines of --help, which say where the folder goes without it.
     static std::string_view baseHelp();
 
-    // Makes the work folder under base. Throws FileFault: "No such folder: BASE" (no
-    // folder is ever made for it), "Permission denied: BASE", "Disk full: BASE".
+    // Makes the work folder under base (on Windows: checks the base). Throws FileFault:
+    // "No such folder: BASE" (no folder is ever made for it), "Permission denied: BASE",
+    // "Disk full: BASE".
     explicit WorkFolder(const std::string& base);
-    // Removes the files the run registered in it, then the folder.
+    // Removes the files the run registered in it, then the folder (on Windows: nothing to
+    // do, the work files went with their handles).
     ~WorkFolder();
     WorkFolder(const WorkFolder&) = delete;
     WorkFolder& operator=(const WorkFolder&) = delete;

@@ -7,7 +7,7 @@
 # the tests in build-windows/wine-prefix (made on first use).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash tools/install-deps.sh g++-mingw-w64-x86-64-posix wine64 wine tmux libgtest-dev nlohmann-json3-dev unzip
+bash tools/install-deps.sh g++-mingw-w64-x86-64-posix wine64 wine tmux libgtest-dev nlohmann-json3-dev unzip python3
 jobs=$(nproc)
 cmake -S . -B build -DBOXTALLY_TESTS=ON -DBOXTALLY_BENCH=OFF >/dev/null
 cmake --build build -j"$jobs" --target boxtally boxtally-sample

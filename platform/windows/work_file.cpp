@@ -1,3 +1,8 @@
+// The file disposition of Windows 10 1607 and later (unlinking an open file at once);
+// an older system refuses the call and the plain deletion serves.
+#undef _WIN32_WINNT
+#define _WIN32_WINNT 0x0A000002
+
 #include "platform/work_file.h"
 
 #include <windows.h>
@@ -35,10 +40,14 @@ HANDLE createDeletedOnClose(const std::string& name) {
         return handle != INVALID_HANDLE_VALUE;
     });
     if (!made) throw windowsFault(GetLastError(), name);
-    // Where the system deletes at once what is still open (NTFS on recent Windows 10 and on),
-    // the name goes now, as on Linux: then nothing of it can keep the work folder from
-    // being removed when the run is ended. Elsewhere this changes nothing.
-    DeleteFileW(wideFromNarrow(*made).c_str());
+    // The name goes now, as on Linux, where the system can (POSIX semantics: NTFS on
+    // Windows 10 1709 and later): then nothing of it keeps the work folder from being
+    // removed when the run is ended. Elsewhere the name stays until the handle closes.
+    FILE_DISPOSITION_INFO_EX disposition{FILE_DISPOSITION_FLAG_DELETE |
+                                         FILE_DISPOSITION_FLAG_POSIX_SEMANTICS};
+    if (!SetFileInformationByHandle(handle, FileDispositionInfoEx, &disposition,
+                                    sizeof disposition))
+        DeleteFileW(wideFromNarrow(*made).c_str());
     return handle;
 }
 

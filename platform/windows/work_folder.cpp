@@ -5,10 +5,7 @@
 #include <cstdlib>
 
 #include "platform/file_fault.h"
-#include "platform/temp_files.h"
 #include "platform/windows/path_parts.h"
-#include "platform/windows/unique_names.h"
-#include "platform/windows/windows_errors.h"
 #include "platform/windows/windows_text.h"
 
 namespace boxtally {
@@ -45,38 +42,22 @@ std::string WorkFolder::baseFor(const std::optional<std::string>& option) {
 }
 
 std::string_view WorkFolder::baseHelp() {
-    return "  --temp-dir DIR       where the sort makes its private work folder (default: TMP,\n"
-           "                       else TEMP, else the system's temporary folder); it takes\n"
-           "                       files only when the players do not fit in the sort's memory\n";
+    return "  --temp-dir DIR       where the sort makes its work files (default: TMP, else TEMP,\n"
+           "                       else the system's temporary folder); it takes files only\n"
+           "                       when the players do not fit in the sort's memory\n";
 }
 
+// On Windows the work files go straight into the base folder: each has a random name of
+// its own, is made new (never an existing file or a link) and is deleted by the system
+// when its handle closes, however the process ends. A folder of the run's own could not
+// be removed on Ctrl+C: the system deletes a file still open only once its handle closes.
 WorkFolder::WorkFolder(const std::string& base) {
     if (base.empty() || !isFolder(base)) throw FileFault::of("No such folder", base);
-    const std::string prefix = base + (endsFolderPart(base.back()) ? "" : "\\") + "boxtally-";
-    // Made and registered before the console's control handler can come in between.
-    TempFileCreation creating;
-    std::optional<std::string> made = createUnique(prefix, [](const std::string& path) {
-        return CreateDirectoryW(wideFromNarrow(path).c_str(), nullptr) != 0;
-    });
-    if (!made) throw windowsFault(GetLastError(), base);
-    path_ = std::move(*made);
-    TempFiles::addFolder(path_);
+    path_ = base;
+    while (path_.size() > 1 && endsFolderPart(path_.back()) && path_[path_.size() - 2] != ':')
+        path_.pop_back();
 }
 
-WorkFolder::~WorkFolder() {
-    // The folder is this run's own: whatever a fault left in it goes with it.
-    const std::wstring folder = wideFromNarrow(path_) + L"\\";
-    WIN32_FIND_DATAW entry{};
-    HANDLE listing = FindFirstFileW((folder + L"*").c_str(), &entry);
-    if (listing != INVALID_HANDLE_VALUE) {
-        do {
-            if ((entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
-                DeleteFileW((folder + entry.cFileName).c_str());
-        } while (FindNextFileW(listing, &entry));
-        FindClose(listing);
-    }
-    RemoveDirectoryW(wideFromNarrow(path_).c_str());
-    TempFiles::forget(path_);
-}
+WorkFolder::~WorkFolder() = default;
 
 }  // namespace boxtally

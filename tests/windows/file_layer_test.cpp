@@ -160,24 +160,20 @@ TEST(WorkFile, TwoOfOneNameLiveSideBySideAndLeaveNothingBehind) {
     EXPECT_EQ(namesIn("work"), std::vector<std::string>{});
 }
 
-TEST(WorkFolder, IsMadeUnderTheBaseAndRemovedWithWhatIsInIt) {
+// The work files go straight into the base folder and are gone with their handles.
+TEST(WorkFolder, IsTheBaseItselfAndItsWorkFilesLeaveNothing) {
     ScratchFolder here;
     fs::create_directory("base");
-    std::string path;
-    {
-        WorkFolder folder("base");
-        path = folder.path();
-        EXPECT_EQ(path.substr(0, 14), "base\\boxtally-");
-        EXPECT_EQ(path.size(), 20u);
-        EXPECT_TRUE(fs::is_directory(path));
-        writeFile(folder.file("$$PASS"), "left by a fault");
-        writeFile(folder.file("INDEX.TMP"), "x");
-        WorkFolder other("base\\");
-        EXPECT_NE(other.path(), path);
-        EXPECT_EQ(other.path().substr(0, 14), "base\\boxtally-");
+    for (const char* typed : {"base", "base\\", "base/"}) {
+        WorkFolder folder(typed);
+        EXPECT_EQ(folder.path(), "base") << typed;
+        {
+            WorkFile work(folder.path(), "$$PASS");
+            work.append("runs", 4);
+            work.flush();
+        }
+        EXPECT_EQ(namesIn("base"), std::vector<std::string>{}) << typed;
     }
-    EXPECT_FALSE(fs::exists(path));
-    EXPECT_EQ(namesIn("base"), std::vector<std::string>{});
 }
 
 TEST(WorkFolder, AMissingBaseIsAFaultAndIsNeverMade) {
