@@ -15,8 +15,6 @@
 #include "platform/file_fault.h"
 #include "platform/file_io.h"
 
-extern char** environ;
-
 namespace boxtally {
 
 namespace {
@@ -87,6 +85,7 @@ int start(std::vector<std::string>& words, const MemoryFile& report, const Memor
     posix_spawnattr_setsigdefault(&attributes, &byDefault);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
     std::vector<char*> argv;
+    argv.reserve(words.size() + 1);
     for (std::string& word : words) argv.push_back(word.data());
     argv.push_back(nullptr);
     // Started and watched before an exit signal can come in between: the signal

@@ -46,9 +46,16 @@ struct SignalRestore {
 };
 SignalRestore signalRestore;
 
+// Whether tigetstr gave a string: it answers null for a capability the terminal lacks
+// and (char*)-1 for a name that is not a string capability.
+bool isStringCapability(const char* value) {
+    // NOLINTNEXTLINE(performance-no-int-to-ptr): the library's own sentinel value
+    return value != nullptr && value != reinterpret_cast<const char*>(-1);
+}
+
 void appendCapability(const char* name) {
     char* value = tigetstr(name);
-    if (value == nullptr || value == reinterpret_cast<char*>(-1)) return;
+    if (!isStringCapability(value)) return;
     std::size_t length = std::strlen(value);
     if (signalRestore.sequenceLength + length >= sizeof signalRestore.sequence) return;
     std::memcpy(signalRestore.sequence + signalRestore.sequenceLength, value, length);
@@ -105,7 +112,7 @@ void requireCursorAddressing() {
     if (setupterm(nullptr, STDOUT_FILENO, &error) != OK)
         throw TerminalUnavailable("the terminal type " + name + " is not known");
     const char* cup = tigetstr(const_cast<char*>("cup"));
-    const bool placesCursor = cup != nullptr && cup != reinterpret_cast<char*>(-1);
+    const bool placesCursor = isStringCapability(cup);
     del_curterm(cur_term);
     if (!placesCursor)
         throw TerminalUnavailable("the terminal (TERM=" + name + ") cannot place the cursor");

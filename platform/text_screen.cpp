@@ -9,7 +9,8 @@ namespace {
 constexpr int tabWidth = 8;
 
 std::size_t indexOf(int row, int column) {
-    return static_cast<std::size_t>((row - 1) * TextScreen::columnCount + (column - 1));
+    return static_cast<std::size_t>(row - 1) * TextScreen::columnCount +
+           static_cast<std::size_t>(column - 1);
 }
 
 bool onScreen(int row, int column) {

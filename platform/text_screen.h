@@ -96,7 +96,7 @@ private:
     void lineFeed();
     void scrollWindow();
 
-    std::array<ScreenCell, rowCount * columnCount> cells_{};
+    std::array<ScreenCell, std::size_t{rowCount} * columnCount> cells_{};
     std::uint8_t attribute_ = 0x07;
     int row_ = 1;
     int column_ = 1;

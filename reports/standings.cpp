@@ -105,6 +105,7 @@ LeaderThresholds runStandingsSection(const std::string& statsBaseName, ReportCha
     }
     // Highest percentage first; equal percentages keep the order the teams were met.
     std::vector<const TeamLine*> order;
+    order.reserve(teams.size());
     for (const TeamLine& team : teams) order.push_back(&team);
     std::stable_sort(order.begin(), order.end(),
                      [](const TeamLine* a, const TeamLine* b) { return a->pct > b->pct; });

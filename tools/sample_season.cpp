@@ -59,8 +59,9 @@ Rng stream(std::uint64_t seed, std::uint64_t purpose, std::uint64_t index = 0) {
     return Rng(mixer.next());
 }
 
+// The generator's values are never negative: halves up, the same on every platform.
 int roundToInt(double value) {
-    return static_cast<int>(value + 0.5);
+    return static_cast<int>(value + 0.5);  // NOLINT(bugprone-incorrect-roundings)
 }
 
 // ---------------------------------------------------------------------------
@@ -471,7 +472,8 @@ void writeGames(const SeasonOptions& options, const std::vector<std::string>& te
 // roster grows until the league has about 1,200 players in the file.
 int playersPerTeam(std::int64_t records, int teams, int natural) {
     if (records <= std::int64_t{teams} * natural * 4) {
-        return static_cast<int>(std::max<std::int64_t>(1, (records + 4 * teams - 1) / (4 * teams)));
+        const std::int64_t perTeam = 4 * std::int64_t{teams};
+        return static_cast<int>(std::max<std::int64_t>(1, (records + perTeam - 1) / perTeam));
     }
     std::int64_t grown = (records + 40 * std::int64_t{teams} - 1) / (40 * std::int64_t{teams});
     std::int64_t most = std::max<std::int64_t>(natural, (1200 + teams - 1) / teams);
@@ -491,6 +493,8 @@ std::vector<std::int64_t> recordCounts(std::int64_t records,
     std::int64_t extra = records - static_cast<std::int64_t>(n);
     std::int64_t totalWeight = 0;
     for (std::int64_t w : weights) totalWeight += w;
+    if (totalWeight == 0)
+        totalWeight = 1;  // no weights: the extra records by the remainders' order
     std::vector<std::pair<std::int64_t, std::size_t>> remainders;
     std::int64_t given = 0;
     for (std::size_t i = 0; i < n; ++i) {
@@ -532,7 +536,7 @@ int cappedShare(Rng& rng, int remaining, int cap, int remainingCaps) {
 // familiar season; very long seasons stop growing at twenty of them, so that no
 // player total comes near 32,767.
 double seasonScale(std::int64_t games) {
-    return static_cast<double>(std::clamp<std::int64_t>(games, 1, 162 * 20)) / 162.0;
+    return static_cast<double>(std::clamp<std::int64_t>(games, 1, std::int64_t{162} * 20)) / 162.0;
 }
 
 struct BatterLine {
@@ -781,6 +785,73 @@ void writeBatting(const SeasonOptions& options, const std::vector<std::string>& 
     buffer.flush();
 }
 
+// The team's wins and losses from its games, and saves for about half the wins, shared
+// among its pitchers (those of numbers t, t + teamCount, ...): at most one decision a
+// record.
+void shareTeamDecisions(Rng& decisions, int t, int teamCount, const TeamSeason& season,
+                        const std::vector<std::int64_t>& counts, std::vector<PitcherPlan>& plans) {
+    const std::size_t count = plans.size();
+    std::vector<std::size_t> staff;
+    std::vector<int> caps;
+    std::int64_t capacity = 0;
+    for (std::size_t p = static_cast<std::size_t>(t); p < count;
+         p += static_cast<std::size_t>(teamCount)) {
+        staff.push_back(p);
+        caps.push_back(static_cast<int>(std::min<std::int64_t>(counts[p], 20000)));
+        capacity += caps.back();
+    }
+    // Too few records for every decision: wins and losses shrink alike.
+    std::int64_t games = season.wins + season.losses;
+    std::int64_t decidedGames = std::min(games, capacity);
+    int wins = games == 0 ? 0 : static_cast<int>(season.wins * decidedGames / games);
+    int losses = static_cast<int>(decidedGames - wins);
+    int saves = static_cast<int>(std::min<std::int64_t>(
+        roundToInt(wins * decisions.between(0.38, 0.55)), capacity - wins - losses));
+    // First the decisions (wins and losses) of each pitcher, then how many of them
+    // are wins, then the saves in the records left.
+    std::vector<double> decided(staff.size()), winning(staff.size()), saving(staff.size());
+    for (std::size_t i = 0; i < staff.size(); ++i) {
+        const PitcherPlan& plan = plans[staff[i]];
+        decided[i] = plan.winWeight + plan.lossWeight;
+        saving[i] = plan.saveWeight;
+    }
+    std::vector<int> decisionShare = splitWithCaps(decisions, wins + losses, decided, caps);
+    for (std::size_t i = 0; i < staff.size(); ++i) {
+        const PitcherPlan& plan = plans[staff[i]];
+        double total = plan.winWeight + plan.lossWeight;
+        winning[i] = decisionShare[i] * (total > 0 ? plan.winWeight / total : 0.5);
+    }
+    std::vector<int> winShare = splitWithCaps(decisions, wins, winning, decisionShare);
+    for (std::size_t i = 0; i < staff.size(); ++i) caps[i] -= decisionShare[i];
+    std::vector<int> saveShare = splitWithCaps(decisions, saves, saving, caps);
+    for (std::size_t i = 0; i < staff.size(); ++i) {
+        PitcherLine& line = plans[staff[i]].line;
+        line.wins = winShare[i];
+        line.losses = decisionShare[i] - winShare[i];
+        line.saves = saveShare[i];
+    }
+}
+
+// The decision of the next record of a pitcher with n records left ('W', 'L', 'S' or
+// blank), taken from what the pitcher still has to be given.
+char nextDecision(Rng& rng, PitcherLine& s, std::int64_t n) {
+    std::int64_t pending = s.wins + s.losses + s.saves;
+    if (pending <= 0 || (pending < n && rng.below(static_cast<std::uint64_t>(n)) >=
+                                            static_cast<std::uint64_t>(pending)))
+        return ' ';
+    std::uint64_t pick = rng.below(static_cast<std::uint64_t>(pending));
+    if (pick < static_cast<std::uint64_t>(s.wins)) {
+        --s.wins;
+        return 'W';
+    }
+    if (pick < static_cast<std::uint64_t>(s.wins) + static_cast<std::uint64_t>(s.losses)) {
+        --s.losses;
+        return 'L';
+    }
+    --s.saves;
+    return 'S';
+}
+
 void writePitching(const SeasonOptions& options, const std::vector<std::string>& teamNames,
                    const std::vector<TeamSeason>& teams, const Rosters& rosters,
                    const ChunkWriter& write) {
@@ -802,51 +873,10 @@ void writePitching(const SeasonOptions& options, const std::vector<std::string>&
     std::vector<std::int64_t> counts = recordCounts(options.pitchingRecords, weights);
     for (std::size_t p = 0; p < count; ++p) players[p].recordsLeft = counts[p];
 
-    // The team's wins and losses from its games, and saves for about half the wins,
-    // go to its pitchers: at most one decision a record.
     Rng decisions = stream(options.seed, decisionsStream);
-    for (int t = 0; t < teamCount; ++t) {
-        std::vector<std::size_t> staff;
-        std::vector<int> caps;
-        std::int64_t capacity = 0;
-        for (std::size_t p = static_cast<std::size_t>(t); p < count;
-             p += static_cast<std::size_t>(teamCount)) {
-            staff.push_back(p);
-            caps.push_back(static_cast<int>(std::min<std::int64_t>(counts[p], 20000)));
-            capacity += caps.back();
-        }
-        const TeamSeason& season = teams[static_cast<std::size_t>(t)];
-        // Too few records for every decision: wins and losses shrink alike.
-        std::int64_t games = season.wins + season.losses;
-        std::int64_t decidedGames = std::min(games, capacity);
-        int wins = games == 0 ? 0 : static_cast<int>(season.wins * decidedGames / games);
-        int losses = static_cast<int>(decidedGames - wins);
-        int saves = static_cast<int>(std::min<std::int64_t>(
-            roundToInt(wins * decisions.between(0.38, 0.55)), capacity - wins - losses));
-        // First the decisions (wins and losses) of each pitcher, then how many of them
-        // are wins, then the saves in the records left.
-        std::vector<double> decided(staff.size()), winning(staff.size()), saving(staff.size());
-        for (std::size_t i = 0; i < staff.size(); ++i) {
-            const PitcherPlan& plan = plans[staff[i]];
-            decided[i] = plan.winWeight + plan.lossWeight;
-            saving[i] = plan.saveWeight;
-        }
-        std::vector<int> decisionShare = splitWithCaps(decisions, wins + losses, decided, caps);
-        for (std::size_t i = 0; i < staff.size(); ++i) {
-            const PitcherPlan& plan = plans[staff[i]];
-            double total = plan.winWeight + plan.lossWeight;
-            winning[i] = decisionShare[i] * (total > 0 ? plan.winWeight / total : 0.5);
-        }
-        std::vector<int> winShare = splitWithCaps(decisions, wins, winning, decisionShare);
-        for (std::size_t i = 0; i < staff.size(); ++i) caps[i] -= decisionShare[i];
-        std::vector<int> saveShare = splitWithCaps(decisions, saves, saving, caps);
-        for (std::size_t i = 0; i < staff.size(); ++i) {
-            PitcherLine& line = plans[staff[i]].line;
-            line.wins = winShare[i];
-            line.losses = decisionShare[i] - winShare[i];
-            line.saves = saveShare[i];
-        }
-    }
+    for (int t = 0; t < teamCount; ++t)
+        shareTeamDecisions(decisions, t, teamCount, teams[static_cast<std::size_t>(t)], counts,
+                           plans);
 
     Rng rng = stream(options.seed, pitcherRecordsStream);
     RecordBuffer buffer(SeasonFile::pitching, pitcherRecordLength, write);
@@ -860,22 +890,7 @@ void writePitching(const SeasonOptions& options, const std::vector<std::string>&
         r.strikeOuts = cappedShare(rng, s.strikeOuts, r.outs, s.outs);
         r.runs = cappedShare(rng, s.runs, r.hits + r.walks, s.hits + s.walks);
         r.earnedRuns = cappedShare(rng, s.earnedRuns, r.runs, s.runs);
-        char decision = ' ';
-        std::int64_t pending = s.wins + s.losses + s.saves;
-        if (pending > 0 && (pending >= n || rng.below(static_cast<std::uint64_t>(n)) <
-                                                static_cast<std::uint64_t>(pending))) {
-            std::uint64_t pick = rng.below(static_cast<std::uint64_t>(pending));
-            if (pick < static_cast<std::uint64_t>(s.wins)) {
-                decision = 'W';
-                --s.wins;
-            } else if (pick < static_cast<std::uint64_t>(s.wins + s.losses)) {
-                decision = 'L';
-                --s.losses;
-            } else {
-                decision = 'S';
-                --s.saves;
-            }
-        }
+        const char decision = nextDecision(rng, s, n);
         s.outs -= r.outs;
         s.hits -= r.hits;
         s.walks -= r.walks;
