@@ -14,6 +14,7 @@
 #include "platform/exit_cleanup.h"
 #include "platform/file_fault.h"
 #include "platform/file_io.h"
+#include "platform/spooler_chatter.h"
 
 namespace boxtally {
 
@@ -43,7 +44,7 @@ private:
     int fd_;
 };
 
-// The spooler's chatter on one line: line ends become "; ", other controls are dropped.
+// What the spooler said (its first 2 KB), on one line.
 std::string oneLine(const MemoryFile& output) {
     std::string text;
     char chunk[512];
@@ -51,16 +52,7 @@ std::string oneLine(const MemoryFile& output) {
     ssize_t got = 0;
     while (text.size() < 2048 && (got = ::read(output.get(), chunk, sizeof chunk)) > 0)
         text.append(chunk, static_cast<std::size_t>(got));
-    std::string line;
-    for (char c : text) {
-        if (c == '\n') {
-            if (!line.empty() && line.back() != ' ') line += "; ";
-        } else if (static_cast<unsigned char>(c) >= 32 && c != 127) {
-            line += c;
-        }
-    }
-    while (!line.empty() && (line.back() == ' ' || line.back() == ';')) line.pop_back();
-    return line;
+    return chatterAsOneLine(text);
 }
 
 // Starts the spooler with the report as its standard input and its output kept; the

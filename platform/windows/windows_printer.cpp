@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/file_fault.h"
+#include "platform/spooler_chatter.h"
 #include "platform/windows/windows_text.h"
 
 namespace boxtally {
@@ -66,23 +67,13 @@ void writeWhole(HANDLE file, std::string_view bytes, const std::string& what) {
     }
 }
 
-// What the command said, on one line: line ends become "; ", other controls go.
+// What the command said (its first 2 KB), on one line.
 std::string commandOutput(HANDLE file) {
     SetFilePointer(file, 0, nullptr, FILE_BEGIN);
     char text[2048];
     DWORD got = 0;
     if (!ReadFile(file, text, sizeof text, &got, nullptr)) return {};
-    std::string line;
-    for (DWORD i = 0; i < got; ++i) {
-        char c = text[i];
-        if (c == '\n') {
-            if (!line.empty() && line.back() != ' ') line += "; ";
-        } else if (static_cast<unsigned char>(c) >= 32 && c != 127) {
-            line += c;
-        }
-    }
-    while (!line.empty() && (line.back() == ' ' || line.back() == ';')) line.pop_back();
-    return line;
+    return chatterAsOneLine(std::string_view(text, got));
 }
 
 }  // namespace

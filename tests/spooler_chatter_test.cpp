@@ -1,0 +1,26 @@
+// What a print command said, as one line of a message.
+#include "platform/spooler_chatter.h"
+
+#include <gtest/gtest.h>
+
+namespace boxtally {
+namespace {
+
+TEST(SpoolerChatter, IsOneLineWithoutControls) {
+    const struct {
+        const char* said;
+        const char* line;
+    } cases[] = {
+        {"", ""},
+        {"lp: Error - no default destination available.\n",
+         "lp: Error - no default destination available."},
+        {"first\nsecond\n\n", "first; second"},
+        {"first\r\nsecond", "first; second"},
+        {"bell\a and escape\x1b[1m kept out\x7f", "bell and escape[1m kept out"},
+        {"  trailing blanks \n ; ", "  trailing blanks"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(chatterAsOneLine(c.said), c.line) << c.said;
+}
+
+}  // namespace
+}  // namespace boxtally
