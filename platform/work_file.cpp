@@ -14,8 +14,6 @@ namespace boxtally {
 
 namespace {
 
-constexpr std::size_t bufferBytes = std::size_t{1} << 20;
-
 // An unnamed file in the folder; where the file system has none, a name made
 // exclusively and removed at once, before an exit signal can come in between.
 int openUnnamed(const std::string& folder, const std::string& name) {
@@ -39,17 +37,6 @@ WorkFile::WorkFile(const std::string& folder, const std::string& name)
 
 WorkFile::~WorkFile() {
     ::close(fd_);
-}
-
-void WorkFile::append(const void* bytes, std::size_t size) {
-    const auto* from = static_cast<const std::uint8_t*>(bytes);
-    while (size > 0) {
-        const std::size_t take = std::min(size, bufferBytes - pending_.size());
-        pending_.insert(pending_.end(), from, from + take);
-        from += take;
-        size -= take;
-        if (pending_.size() == bufferBytes) flush();
-    }
 }
 
 void WorkFile::flush() {

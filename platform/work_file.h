@@ -31,6 +31,9 @@ public:
     const std::string& name() const { return name_; }
 
 private:
+    // Appends go to the file a megabyte at a time.
+    static constexpr std::size_t bufferBytes = std::size_t{1} << 20;
+
     std::string name_;
     int fd_ = -1;
     std::uint64_t written_ = 0;

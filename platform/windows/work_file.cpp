@@ -23,8 +23,6 @@ namespace boxtally {
 
 namespace {
 
-constexpr std::size_t bufferBytes = std::size_t{1} << 20;
-
 HANDLE handleOf(int fd) {
     return reinterpret_cast<HANDLE>(_get_osfhandle(fd));
 }
@@ -66,17 +64,6 @@ WorkFile::WorkFile(const std::string& folder, const std::string& name)
 
 WorkFile::~WorkFile() {
     _close(fd_);
-}
-
-void WorkFile::append(const void* bytes, std::size_t size) {
-    const auto* from = static_cast<const std::uint8_t*>(bytes);
-    while (size > 0) {
-        const std::size_t take = std::min(size, bufferBytes - pending_.size());
-        pending_.insert(pending_.end(), from, from + take);
-        from += take;
-        size -= take;
-        if (pending_.size() == bufferBytes) flush();
-    }
 }
 
 void WorkFile::flush() {

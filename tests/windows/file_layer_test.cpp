@@ -27,16 +27,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The message of the FileFault that `action` throws; "" when it throws none.
-template <typename Action> std::string faultOf(Action action) {
-    try {
-        action();
-    } catch (const FileFault& fault) {
-        return fault.what();
-    }
-    return "";
-}
-
 // Bytes that differ from their neighbours, so that a misplaced block shows.
 std::string numberedBytes(std::size_t size) {
     std::string bytes(size, '\0');

@@ -23,15 +23,6 @@ namespace {
 
 using Names = std::vector<std::string>;
 
-template <typename Action> std::string faultOf(Action action) {
-    try {
-        action();
-    } catch (const FileFault& fault) {
-        return fault.what();
-    }
-    return "";
-}
-
 TEST(OutputFile, ReplacesAReportOnlyOnCommit) {
     ScratchFolder here;
     writeFile("TEAM93.PRN", "old report");

@@ -1,5 +1,6 @@
 // The file layer's tests work in a fresh folder of their own under the system's folder
-// for temporary files, entered while the test runs and removed with all in it after.
+// for temporary files, entered while the test runs and removed with all in it after;
+// and they read the message of the fault an action throws.
 #pragma once
 
 #include <windows.h>
@@ -11,7 +12,19 @@
 #include <string>
 #include <vector>
 
+#include "platform/file_fault.h"
+
 namespace boxtally::windows_testing {
+
+// The message of the FileFault that `action` throws; "" when it throws none.
+template <typename Action> std::string faultOf(Action action) {
+    try {
+        action();
+    } catch (const FileFault& fault) {
+        return fault.what();
+    }
+    return "";
+}
 
 class ScratchFolder {
 public:
