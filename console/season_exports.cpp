@@ -1,12 +1,11 @@
 #include "console/season_exports.h"
 
 #include <chrono>
-#include <memory>
 #include <vector>
 
 #include "platform/clock.h"
 #include "platform/file_fault.h"
-#include "platform/output_file.h"
+#include "platform/output_set.h"
 #include "platform/standard_streams.h"
 #include "reports/csv_export.h"
 #include "reports/html_export.h"
@@ -77,16 +76,14 @@ void writeSeasonExports(const RunSettings& settings, const SeasonSummary& summar
     const std::vector<std::string> paths = exportPaths(settings);
     const std::vector<std::string> contents = exportContents(settings, summary);
     // Every file is written in full before any is renamed into place.
-    std::vector<std::unique_ptr<OutputFile>> files;
+    OutputSet files;
     for (std::size_t i = 0; i < paths.size(); ++i) {
-        if (paths[i] == "-") {
+        if (paths[i] == "-")
             writeStandardOutput(contents[i]);
-            continue;
-        }
-        files.push_back(std::make_unique<OutputFile>(paths[i]));
-        files.back()->write(contents[i]);
+        else
+            files.add(paths[i]).write(contents[i]);
     }
-    for (const auto& file : files) file->commit();
+    files.commit();
 }
 
 }  // namespace boxtally
