@@ -13,10 +13,10 @@
 #include "reports/csv_export.h"
 #include "reports/export_fields.h"
 #include "reports/json_export.h"
+#include "sample/season_files.h"
 #include "tests/environment.h"
 #include "tests/summary_run.h"
 #include "tests/test_support.h"
-#include "tools/sample_season.h"
 
 namespace boxtally {
 namespace {

@@ -8,9 +8,9 @@
 
 #include "console/main_flow.h"
 #include "platform/file_fault.h"
+#include "sample/season_files.h"
 #include "tests/scripted_keyboard.h"
 #include "tests/test_support.h"
-#include "tools/sample_season.h"
 
 using namespace boxtally;
 using namespace boxtally::testing;

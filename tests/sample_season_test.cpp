@@ -11,8 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "sample/sample_season.h"
+#include "sample/season_files.h"
 #include "tests/test_support.h"
-#include "tools/sample_season.h"
 
 namespace {
 
@@ -126,6 +127,56 @@ TEST(SampleSeason, SameSeedSameBytesOtherSeedOther) {
     EXPECT_NE(a.games, c.games);
     EXPECT_NE(a.batting, c.batting);
     EXPECT_NE(a.pitching, c.pitching);
+}
+
+// FNV-1a, 64 bits: a fingerprint of a file's bytes.
+std::uint64_t fingerprint(const std::vector<std::uint8_t>& bytes) {
+    std::uint64_t hash = 0xCBF29CE484222325ULL;
+    for (std::uint8_t byte : bytes) hash = (hash ^ byte) * 0x100000001B3ULL;
+    return hash;
+}
+
+// A seed's season is the same from one version to the next: the tests, the benchmarks and
+// anyone's saved seasons rely on it. The fingerprints are those of the seasons the
+// generator wrote when it was one file; a change that moves any byte fails here.
+TEST(SampleSeason, SeasonOfASeedKeepsItsBytes) {
+    struct Case {
+        std::uint64_t seed;
+        int teams;
+        std::int64_t games, batting, pitching;
+        std::array<std::uint64_t, 3> fingerprints;  // .sts, .stb, .stp
+    };
+    const SeasonOptions defaults;
+    for (const Case& k :
+         {Case{defaults.seed,
+               defaults.teams,
+               defaults.games,
+               defaults.battingRecords,
+               defaults.pitchingRecords,
+               {0x37C11ED441556403ULL, 0x14B5FF9661CAA1C4ULL, 0x70D3457B02E0A1AEULL}},
+          Case{7,
+               28,
+               defaults.games,
+               defaults.battingRecords,
+               defaults.pitchingRecords,
+               {0xADDA2D55DC6F948CULL, 0x1BE12ADC75FEF7C6ULL, 0x407A9A0F5F3C6763ULL}},
+          Case{3,
+               5,
+               77,
+               10,
+               3,
+               {0xD58BE9AAF7BFA9D6ULL, 0xA459042AB2EFCD17ULL, 0x997C7D218C41AA66ULL}}}) {
+        SeasonOptions o;
+        o.seed = k.seed;
+        o.teams = k.teams;
+        o.games = k.games;
+        o.battingRecords = k.batting;
+        o.pitchingRecords = k.pitching;
+        SeasonBytes s = generateSeasonBytes(o);
+        EXPECT_EQ(fingerprint(s.games), k.fingerprints[0]) << "seed " << k.seed;
+        EXPECT_EQ(fingerprint(s.batting), k.fingerprints[1]) << "seed " << k.seed;
+        EXPECT_EQ(fingerprint(s.pitching), k.fingerprints[2]) << "seed " << k.seed;
+    }
 }
 
 TEST(SampleSeason, RecordCountsExactlyAsAsked) {

@@ -13,7 +13,8 @@
 #include "platform/exit_cleanup.h"
 #include "platform/file_fault.h"
 #include "platform/message_line.h"
-#include "tools/sample_season.h"
+#include "sample/sample_season.h"
+#include "sample/season_files.h"
 
 namespace {
 

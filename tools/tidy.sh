@@ -6,7 +6,8 @@ cd "$(dirname "$0")/.."
 bash tools/install-deps.sh clang-tidy
 cmake -S . -B build-tidy -DCMAKE_EXPORT_COMPILE_COMMANDS=ON -DBOXTALLY_TESTS=OFF -DBOXTALLY_BENCH=OFF >/dev/null
 if [ $# -eq 0 ]; then
-    mapfile -t files < <(git ls-files 'platform/*.cpp' 'sort/*.cpp' 'reports/*.cpp' 'console/*.cpp' 'tools/*.cpp' |
+    mapfile -t files < <(git ls-files 'platform/*.cpp' 'sort/*.cpp' 'reports/*.cpp' 'console/*.cpp' \
+        'sample/*.cpp' 'tools/*.cpp' |
         grep -v '^platform/windows/')
     set -- "${files[@]}"
 fi

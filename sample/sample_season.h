@@ -2,6 +2,7 @@
 // formats (.sts games, .stb batting, .stp pitching). It is the bundled demo, the
 // tests' generator and the benchmarks' input, so it is deterministic for a seed on
 // every platform: its own random numbers, no std:: distributions, no libm functions.
+// The files themselves are written by season_files.h.
 //
 // Layouts (integers 16-bit little-endian signed, names space padded):
 //   .sts  90 bytes: 0 day of the game, 2 zero; 4 visitor (12); 16 runs, 18 hits,
@@ -61,18 +62,5 @@ struct SeasonBytes {
     std::vector<std::uint8_t> games, batting, pitching;
 };
 SeasonBytes generateSeasonBytes(const SeasonOptions& options);
-
-// What to do when a file of the season is there already, in any letter case.
-enum class ExistingSeason { refuse, replace };
-
-// Writes outBase + ".sts", ".stb" and ".stp". Each goes to a new temporary file in the
-// folder and is renamed into place only once the whole season is written. A season
-// file already there, in any letter case, stops the run ("File exists ...") unless
-// existing is replace; then it is replaced, and one named in another letter case is
-// removed, so that the season is never ambiguous. Throws FileFault naming the file
-// ("No such folder: out", "Disk full: out/x.stb"); on a fault no temporary file is left
-// and the files that were there are unchanged.
-void writeSampleSeason(const std::string& outBase, const SeasonOptions& options,
-                       ExistingSeason existing = ExistingSeason::refuse);
 
 }  // namespace boxtally::sample
