@@ -1,6 +1,7 @@
 # The session from the command line: a NAME given there fills the field (over the
 # command file, which is still read and deleted), "--" lets a name begin with "-", and a
 # terminal that cannot place the cursor is refused with a pointer to --batch.
+source "$(dirname "$0")/../test_lib.bash"
 source "$(dirname "$0")/tmux_session.bash"
 
 make_season
@@ -14,10 +15,7 @@ expect_row 12 "(Don't type a file extension - No input will abort):   season"
 keys Enter
 wait_for "may view or print later." || finish
 keys "n"
-wait_for "Individual Batting Stats?" || finish
-keys "y"
-wait_for "Pitching Individual Stats?" || finish
-keys "y"
+answer_sections full full || finish
 wait_for "view this file now?" 60 || finish
 keys "n"
 wait_for_exit || finish

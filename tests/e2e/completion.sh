@@ -3,27 +3,21 @@
 # case sets COMP_WORDS and COMP_CWORD for a command line with the cursor at its end,
 # calls the completion function and compares COMPREPLY (sorted) with the expected words.
 # Run as: bash completion.sh BOXTALLY_BINARY SAMPLE_BINARY (the binaries are not used).
-set -u
-root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+source "$(dirname "$0")/../test_lib.bash"
 library=/usr/share/bash-completion/bash_completion
-if [ ! -r "$library" ]; then
-    echo "skipped: bash-completion is not installed"
-    exit 77
-fi
+[ -r "$library" ] || skip "bash-completion is not installed"
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/boxtally-completion.XXXXXX") || exit 1
-trap 'rm -rf "$work"' EXIT
-cd "$work" || exit 1
+make_work_folder
+cd "$WORK" || exit 1
 # Seasons in several letter cases, look-alikes that are no season, and folders.
 mkdir -p data/sub 'two words' empty.sts
 touch AL_NL92.sts AL_NL92.stb AL_NL92.stp team93.STS TEAM93.sts TEAM93.STS mixed.Sts \
     notes.txt a.b.sts stsfile .hidden.sts data/LEAGUE.sts data/sub/DEEP.STS 'two words/X.sts'
 
 . "$library"
-. "$root/completion/boxtally.bash"
-. "$root/completion/boxtally-sample.bash"
+. "$ROOT/completion/boxtally.bash"
+. "$ROOT/completion/boxtally-sample.bash"
 
-failures=0
 # COMP_WORDS as bash makes them: words split at blanks not escaped by a backslash (which
 # stays in the word), "=" a word of its own, a trailing blank an empty last word.
 split_words() {
@@ -58,12 +52,7 @@ check() {
     function=$(complete -p "${COMP_WORDS[0]}" | sed -n 's/.*-F \([^ ]*\) .*/\1/p')
     "$function" "${COMP_WORDS[0]}" "${COMP_WORDS[COMP_CWORD]}" "${COMP_WORDS[COMP_CWORD - 1]}" 2>/dev/null
     got=$(printf '%s\n' "${COMPREPLY[@]}" | LC_ALL=C sort | paste -sd '|')
-    if [ "$got" = "$expected" ]; then
-        echo "ok: '$line' -> $got"
-    else
-        echo "FAIL: '$line' gives '$got', expected '$expected'"
-        failures=$((failures + 1))
-    fi
+    expect_equal "'$line' completes to" "$got" "$expected"
 }
 
 seasons='AL_NL92|TEAM93|data|empty.sts|mixed|team93|two words'
@@ -98,5 +87,4 @@ check 'boxtally-sample --seed=' ''
 check 'boxtally-sample A' 'AL_NL92'
 check 'boxtally-sample --force d' 'data'
 
-echo "$failures failed"
-[ "$failures" -eq 0 ]
+finish

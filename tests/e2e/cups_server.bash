@@ -3,19 +3,16 @@
 # configuration, spool, cache, state and logs; a Unix socket and 127.0.0.1 on a free
 # port, nothing else; CUPS_SERVER points the clients at it), adds raw queues whose
 # backend appends each job's bytes to a file, and stops it all at the end.
-# Sourced by tests/e2e/printer_cups*.sh (this file is not a test itself).
+# Sourced by tests/e2e/printer_cups*.sh and tests/windows/printer_spooler.sh after
+# tests/test_lib.bash (this file is not a test itself).
 #
-# The caller defines fail and pass, and calls cups_stop from its EXIT trap.
-# cups_require and cups_start end the script with status 77 (skipped) and the reason
-# when CUPS cannot be installed or cupsd cannot start here.
+# cups_start has the scheduler stopped when the script ends, and the end of its error
+# log shown when a check failed. cups_require and cups_start end the script with
+# status 77 (skipped) and the reason when CUPS cannot be installed or cupsd cannot
+# start here.
 # KEEP_CUPS=1 keeps the scheduler's folder (configuration, logs) for a look afterwards.
 
 export PATH=$PATH:/usr/sbin:/sbin
-
-cups_skip() {
-    echo "SKIP: $*"
-    exit 77
-}
 
 CUPS_COMMANDS="cupsd lp lpstat lpadmin cupsaccept cupsreject cupsenable cupsdisable"
 cups_missing_commands() {
@@ -30,8 +27,8 @@ cups_require() {
     local missing apt_log
     missing=$(cups_missing_commands)
     if [ -n "$missing" ]; then
-        [ "$(id -u)" -eq 0 ] || cups_skip "CUPS is not installed ($missing missing) and installing it needs root"
-        command -v apt-get >/dev/null 2>&1 || cups_skip "CUPS is not installed ($missing missing) and there is no apt-get"
+        [ "$(id -u)" -eq 0 ] || skip "CUPS is not installed ($missing missing) and installing it needs root"
+        command -v apt-get >/dev/null 2>&1 || skip "CUPS is not installed ($missing missing) and there is no apt-get"
         echo "installing cups-daemon and cups-client ($missing missing)"
         apt_log=$(mktemp)
         if ! { DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=120 update -q &&
@@ -39,13 +36,13 @@ cups_require() {
                 --no-install-recommends cups-daemon cups-client; } >"$apt_log" 2>&1; then
             tail -n 15 "$apt_log"
             rm -f "$apt_log"
-            cups_skip "CUPS could not be installed (apt-get failed, see above)"
+            skip "CUPS could not be installed (apt-get failed, see above)"
         fi
         rm -f "$apt_log"
         missing=$(cups_missing_commands)
-        [ -z "$missing" ] || cups_skip "still missing after installing cups-daemon and cups-client: $missing"
+        [ -z "$missing" ] || skip "still missing after installing cups-daemon and cups-client: $missing"
     fi
-    [ -d /usr/lib/cups/daemon ] || cups_skip "no /usr/lib/cups/daemon: the CUPS helper programs are not installed"
+    [ -d /usr/lib/cups/daemon ] || skip "no /usr/lib/cups/daemon: the CUPS helper programs are not installed"
 }
 
 CUPSD_PID=
@@ -140,7 +137,9 @@ cups_start() {
     # The Unix socket's path must stay short (108 bytes): /tmp when TMPDIR is long.
     local base=${TMPDIR:-/tmp} entry waited why_not=""
     [ ${#base} -le 40 ] || base=/tmp
-    CUPS_DIR=$(mktemp -d "$base/boxtally-cups.XXXXXX") || cups_skip "no temporary folder for cupsd"
+    CUPS_DIR=$(mktemp -d "$base/boxtally-cups.XXXXXX") || skip "no temporary folder for cupsd"
+    at_exit cups_stop
+    at_failure 'echo "the end of cupsd'"'"'s error log:"; cups_error_log_tail 40'
     chmod 755 "$CUPS_DIR"
     CUPS_ETC=$CUPS_DIR/etc
     CUPS_LOGS=$CUPS_DIR/log
@@ -152,7 +151,7 @@ cups_start() {
     # The helper programs run as this user and group; cupsd refuses root.
     if [ "$(id -u)" -eq 0 ]; then
         id lp >/dev/null 2>&1 && getent group lp >/dev/null ||
-            cups_skip "no user and group 'lp' for cupsd's helper programs"
+            skip "no user and group 'lp' for cupsd's helper programs"
         CUPS_RUN_USER=lp CUPS_RUN_GROUP=lp CUPS_ADMIN_GROUP=root
         chown -R lp:lp "$CUPS_DIR/spool" "$CUPS_DIR/cache" "$CUPS_DIR/state" "$CUPS_LOGS"
     else
@@ -186,7 +185,7 @@ EOF
 
     export CUPS_SERVER=$CUPS_SOCKET
     for _ in 1 2 3; do
-        CUPS_PORT=$(cups_free_port) || cups_skip "no free TCP port on 127.0.0.1"
+        CUPS_PORT=$(cups_free_port) || skip "no free TCP port on 127.0.0.1"
         cups_write_configuration
         cupsd -f -c "$CUPS_ETC/cupsd.conf" -s "$CUPS_ETC/cups-files.conf" >"$CUPS_LOGS/cupsd.out" 2>&1 &
         CUPSD_PID=$!
@@ -212,7 +211,7 @@ EOF
     done
     if [ -n "$why_not" ]; then
         echo "$why_not" | sed 's/^/  cupsd: /'
-        cups_skip "the private cupsd could not start here"
+        skip "the private cupsd could not start here"
     fi
     pass "private cupsd (CUPS $(dpkg-query -W -f '${Version}' cups-daemon 2>/dev/null)) answers on $CUPS_SOCKET and 127.0.0.1:$CUPS_PORT"
 }

@@ -5,44 +5,31 @@
 # The package is unpacked with dpkg-deb -x into a temporary folder, never installed.
 # Run as: bash deb_package.sh BOXTALLY_BINARY SAMPLE_BINARY (the build tree is the
 # binaries' folder).
-set -u
+source "$(dirname "$0")/../test_lib.bash"
 BOXTALLY=${1:?usage: $0 BOXTALLY_BINARY SAMPLE_BINARY}
 build=$(cd "$(dirname "$BOXTALLY")" && pwd)
-for tool in cpack dpkg-deb dpkg-shlibdeps objdump ldd; do
-    if ! command -v "$tool" >/dev/null; then
-        echo "skipped: $tool is not installed"
-        exit 77
-    fi
-done
+require_commands cpack dpkg-deb dpkg-shlibdeps objdump ldd
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/boxtally-deb.XXXXXX") || exit 1
-trap 'rm -rf "$work"' EXIT
-failures=0
-pass() { echo "ok: $1"; }
-fail() {
-    echo "FAIL: $1"
-    failures=$((failures + 1))
-}
-same() { if [ "$2" = "$3" ]; then pass "$1"; else fail "$1: '$2', expected '$3'"; fi; }
+make_work_folder
 
-if ! cpack -G DEB -B "$work/out" --config "$build/CPackConfig.cmake" >"$work/cpack.log" 2>&1; then
-    cat "$work/cpack.log"
+if ! cpack -G DEB -B "$WORK/out" --config "$build/CPackConfig.cmake" >"$WORK/cpack.log" 2>&1; then
+    cat "$WORK/cpack.log"
     fail "cpack -G DEB"
-    exit 1
+    finish
 fi
-debs=("$work"/out/*.deb)
-same "one package made" "${#debs[@]} ${debs[0]##*/}" "1 boxtally_2.0_$(dpkg --print-architecture).deb"
+debs=("$WORK"/out/*.deb)
+expect_equal "one package made" "${#debs[@]} ${debs[0]##*/}" "1 boxtally_2.0_$(dpkg --print-architecture).deb"
 deb=${debs[0]}
 field() { dpkg-deb -f "$deb" "$1"; }
 
-same "Package" "$(field Package)" "boxtally"
-same "Architecture" "$(field Architecture)" "$(dpkg --print-architecture)"
+expect_equal "Package" "$(field Package)" "boxtally"
+expect_equal "Architecture" "$(field Architecture)" "$(dpkg --print-architecture)"
 for name in Maintainer Section Priority Description; do
     if [ -n "$(field "$name")" ]; then pass "$name: $(field "$name" | head -1)"; else fail "no $name"; fi
 done
 [[ $(field Maintainer) == *' <'*@*'>' ]] || fail "Maintainer is not 'Name <address>': $(field Maintainer)"
 
-root=$work/root
+root=$WORK/root
 dpkg-deb -x "$deb" "$root" || fail "dpkg-deb -x"
 for path in usr/bin/boxtally usr/bin/boxtally-sample usr/share/man/man1/boxtally.1 \
     usr/share/man/man1/boxtally-sample.1 usr/share/bash-completion/completions/boxtally \
@@ -66,23 +53,22 @@ linked=$(for program in boxtally boxtally-sample; do
     done
 done | LC_ALL=C sort -u | paste -sd ' ')
 depends=$(field Depends | tr ',' '\n' | sed 's/^ *//; s/ .*//' | LC_ALL=C sort -u | paste -sd ' ')
-same "Depends names the packages of the linked libraries" "$depends" "$linked"
+expect_equal "Depends names the packages of the linked libraries" "$depends" "$linked"
 for library in libc6 libstdc++6 libncursesw6 libtinfo6; do
     [[ " $depends " == *" $library "* ]] || fail "Depends lacks $library: $depends"
 done
 
 version=$(field Version)
 for program in boxtally boxtally-sample; do
-    same "the unpacked $program --version" "$("$root/usr/bin/$program" --version 2>&1)" "$program $version"
+    expect_equal "the unpacked $program --version" "$("$root/usr/bin/$program" --version 2>&1)" "$program $version"
 done
 season=$root/usr/share/doc/boxtally/samples/season1992/AL_NL92
-(cd "$work" && "$root/usr/bin/boxtally" --batch "$season" --quiet --output "$work/r.PRN") ||
+(cd "$WORK" && "$root/usr/bin/boxtally" --batch "$season" --quiet --output "$WORK/r.PRN") ||
     fail "the unpacked boxtally on the unpacked season"
-if grep -q $'^End of Report\r$' "$work/r.PRN" 2>/dev/null; then
+if grep -q $'^End of Report\r$' "$WORK/r.PRN" 2>/dev/null; then
     pass "the unpacked season's report ends with End of Report"
 else
     fail "the unpacked season's report is not complete"
 fi
 
-echo "$failures failed"
-[ "$failures" -eq 0 ]
+finish

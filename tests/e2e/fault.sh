@@ -1,19 +1,15 @@
 # A file fault stops the session: the terminal is given back, one line on standard
 # error names the fault and the file, exit status 1, no temporary file left and no
 # half-made report in the report's place.
+source "$(dirname "$0")/../test_lib.bash"
 source "$(dirname "$0")/tmux_session.bash"
 
 make_season
 rm "$DATA/SEASON.stb"
 start_session -- "$BOXTALLY"
-wait_for "Statistics Printing Program" || finish
-keys "season" Enter
-wait_for "may view or print later." || finish
+enter_season season || finish
 keys "n"
-wait_for "Individual Batting Stats?" || finish
-keys "y"
-wait_for "Pitching Individual Stats?" || finish
-keys "y"
+answer_sections full full || finish
 wait_for_exit || finish
 expect_equal "exit status" "$(exit_status)" "1"
 expect_terminal_restored

@@ -3,16 +3,11 @@
 # options: those --help names, the tags of the manual page's OPTIONS section, and what
 # the completion offers for "-".
 # Run as: bash help_options.sh BOXTALLY_BINARY SAMPLE_BINARY
-set -u
+source "$(dirname "$0")/../test_lib.bash"
 BOXTALLY=${1:?usage: $0 BOXTALLY_BINARY SAMPLE_BINARY}
 SAMPLE=${2:?usage: $0 BOXTALLY_BINARY SAMPLE_BINARY}
-root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 completion_library=/usr/share/bash-completion/bash_completion
-if [ ! -r "$completion_library" ]; then
-    echo "skipped: bash-completion is not installed"
-    exit 77
-fi
-failures=0
+[ -r "$completion_library" ] || skip "bash-completion is not installed"
 
 # The option names in a text, one a line, sorted: -x, --word-word, and "--" alone.
 options_in() {
@@ -30,17 +25,16 @@ man_options() {
 completion_options() {
     bash -c '. "$1"; . "$2"; COMP_WORDS=("$3" -); COMP_CWORD=1; COMP_LINE="$3 -"; COMP_POINT=${#COMP_LINE}
              "$4" "$3" - "$3" 2>/dev/null; printf "%s\n" "${COMPREPLY[@]}"' _ \
-        "$completion_library" "$root/completion/$1.bash" "$1" "$2" | options_in
+        "$completion_library" "$ROOT/completion/$1.bash" "$1" "$2" | options_in
 }
 
 compare() {
     local what=$1 got=$2 expected=$3
     if [ "$got" = "$expected" ]; then
-        echo "ok: $what: $(paste -sd ' ' <<<"$got")"
+        pass "$what: $(paste -sd ' ' <<<"$got")"
     else
-        echo "FAIL: $what differ (< --help, > the other):"
+        fail "$what differ (< --help, > the other):"
         diff <(echo "$expected") <(echo "$got") | grep '^[<>]'
-        failures=$((failures + 1))
     fi
 }
 
@@ -48,14 +42,10 @@ for program in boxtally boxtally-sample; do
     binary=$BOXTALLY
     [ "$program" = boxtally-sample ] && binary=$SAMPLE
     help=$("$binary" --help | options_in)
-    if [ -z "$help" ]; then
-        echo "FAIL: $program --help names no option"
-        failures=$((failures + 1))
-    fi
-    compare "$program: --help and the manual page" "$(man_options "$root/doc/$program.1")" "$help"
+    [ -n "$help" ] || fail "$program --help names no option"
+    compare "$program: --help and the manual page" "$(man_options "$ROOT/doc/$program.1")" "$help"
     function=_${program//-/_}
     compare "$program: --help and the completion" "$(completion_options "$program" "$function")" "$help"
 done
 
-echo "$failures failed"
-[ "$failures" -eq 0 ]
+finish

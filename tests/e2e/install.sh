@@ -4,32 +4,21 @@
 # completion that work from the installed places.
 # Run as: bash install.sh BOXTALLY_BINARY SAMPLE_BINARY (the build tree is the
 # binaries' folder).
-set -u
+source "$(dirname "$0")/../test_lib.bash"
 BOXTALLY=${1:?usage: $0 BOXTALLY_BINARY SAMPLE_BINARY}
 build=$(cd "$(dirname "$BOXTALLY")" && pwd)
 BOXTALLY=$build/$(basename "$BOXTALLY")
-root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 completion_library=/usr/share/bash-completion/bash_completion
-if [ ! -r "$completion_library" ] || ! command -v man >/dev/null; then
-    echo "skipped: bash-completion or man is not installed"
-    exit 77
-fi
+[ -r "$completion_library" ] || skip "bash-completion is not installed"
+require_commands man
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/boxtally-install.XXXXXX") || exit 1
-trap 'rm -rf "$work"' EXIT
-failures=0
-pass() { echo "ok: $1"; }
-fail() {
-    echo "FAIL: $1"
-    failures=$((failures + 1))
-}
-same() { if [ "$2" = "$3" ]; then pass "$1"; else fail "$1: '$2', expected '$3'"; fi; }
+make_work_folder
 
-prefix=$work/prefix
-if ! cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1; then
-    cat "$work/install.log"
+prefix=$WORK/prefix
+if ! cmake --install "$build" --prefix "$prefix" >"$WORK/install.log" 2>&1; then
+    cat "$WORK/install.log"
     fail "cmake --install $build"
-    exit 1
+    finish
 fi
 
 # Installed path: its source in the tree.
@@ -47,10 +36,10 @@ for file in README.md AL_NL92.sts AL_NL92.stb AL_NL92.stp AL_NL92B.sts AL_NL92B.
 done
 expected=$(cut -d: -f1 <<<"${sources#$'\n'}" | LC_ALL=C sort)
 installed=$(cd "$prefix" && find . ! -type d | sed 's|^\./||' | LC_ALL=C sort)
-same "the installed files" "$(paste -sd ' ' <<<"$installed")" "$(paste -sd ' ' <<<"$expected")"
+expect_equal "the installed files" "$(paste -sd ' ' <<<"$installed")" "$(paste -sd ' ' <<<"$expected")"
 while IFS=: read -r path source; do
     [ -n "$source" ] || continue
-    if cmp -s "$prefix/$path" "$root/$source"; then
+    if cmp -s "$prefix/$path" "$ROOT/$source"; then
         pass "$path is $source"
     else
         fail "$path differs from $source"
@@ -58,25 +47,25 @@ while IFS=: read -r path source; do
 done <<<"${sources#$'\n'}"
 
 for program in boxtally boxtally-sample; do
-    same "$program --version" "$("$prefix/bin/$program" --version 2>&1)" "$program 2.0"
+    expect_equal "$program --version" "$("$prefix/bin/$program" --version 2>&1)" "$program 2.0"
 done
 
 # The installed season, reported by the installed program, is the report the build's
 # program makes of the season in the tree.
-mkdir "$work/tree"
-cp "$root"/samples/season1992/AL_NL92.st? "$work/tree/"
+mkdir "$WORK/tree"
+cp "$ROOT"/samples/season1992/AL_NL92.st? "$WORK/tree/"
 (cd "$prefix/$season" && SOURCE_DATE_EPOCH=0 "$prefix/bin/boxtally" --batch AL_NL92 --quiet \
-    --output "$work/installed.PRN") || fail "the installed boxtally on the installed season"
-(cd "$work/tree" && SOURCE_DATE_EPOCH=0 "$BOXTALLY" --batch AL_NL92 --quiet --output "$work/tree.PRN") ||
+    --output "$WORK/installed.PRN") || fail "the installed boxtally on the installed season"
+(cd "$WORK/tree" && SOURCE_DATE_EPOCH=0 "$BOXTALLY" --batch AL_NL92 --quiet --output "$WORK/tree.PRN") ||
     fail "the built boxtally on the season of the tree"
-if grep -q $'^End of Report\r$' "$work/installed.PRN" && cmp -s "$work/installed.PRN" "$work/tree.PRN"; then
+if grep -q $'^End of Report\r$' "$WORK/installed.PRN" && cmp -s "$WORK/installed.PRN" "$WORK/tree.PRN"; then
     pass "the installed season's report"
 else
     fail "the installed season's report is not the tree's"
 fi
 
 for page in boxtally boxtally-sample; do
-    same "man finds the installed $page page" "$(MANPATH=$prefix/share/man man -w "$page" 2>&1)" \
+    expect_equal "man finds the installed $page page" "$(MANPATH=$prefix/share/man man -w "$page" 2>&1)" \
         "$prefix/share/man/man1/$page.1"
 done
 
@@ -85,7 +74,6 @@ done
 completions=$prefix/share/bash-completion/completions
 loaded=$(bash -c '. "$1"; . "$2"; declare -F _boxtally_sample _boxtally_seasons' _ \
     "$completion_library" "$completions/boxtally-sample" 2>&1 | paste -sd ' ')
-same "the installed sample tool's completion" "$loaded" "_boxtally_sample _boxtally_seasons"
+expect_equal "the installed sample tool's completion" "$loaded" "_boxtally_sample _boxtally_seasons"
 
-echo "$failures failed"
-[ "$failures" -eq 0 ]
+finish

@@ -1,6 +1,7 @@
 # A terminal whose locale is not UTF-8: the box is drawn with the terminal's own
 # line-drawing set, the viewer's arrows too, everything else in plain ASCII; the
 # session goes through to the report and the viewer as on any terminal.
+source "$(dirname "$0")/../test_lib.bash"
 source "$(dirname "$0")/tmux_session.bash"
 
 make_season
@@ -23,13 +24,9 @@ expect_cell 2 15 "$BOX_COLOURS" "top left corner"
 expect_row 11 "Enter the file specification for your Statistics File."
 expect_equal "cursor on the field" "$(cursor)" "12,56"
 
-keys "season" Enter
-wait_for "may view or print later." || finish
+enter_season season || finish
 keys "n"
-wait_for "Individual Batting Stats?" || finish
-keys "y"
-wait_for "Pitching Individual Stats?" || finish
-keys "y"
+answer_sections full full || finish
 wait_for "Do you want to view this file now?" 60 || finish
 expect_row 3 "-------------> SEASON.PRN has been created. <-------------"
 keys Enter

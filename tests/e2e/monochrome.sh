@@ -1,5 +1,6 @@
 # The monochrome display: chosen by NO_COLOR or by "/C:M" on the command line; the
 # colour scheme comes back with "/C:C" even under NO_COLOR.
+source "$(dirname "$0")/../test_lib.bash"
 source "$(dirname "$0")/tmux_session.bash"
 
 make_season

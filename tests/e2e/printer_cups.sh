@@ -12,39 +12,21 @@
 # Installs cups-daemon and cups-client when missing (as root). Exit 77 (skipped) when
 # CUPS cannot be installed or cupsd cannot start here, with the reason.
 
-set -u
-
-BOXTALLY=${1:?usage: $0 BOXTALLY_BINARY SAMPLE_BINARY}
-SAMPLE=${2:?usage: $0 BOXTALLY_BINARY SAMPLE_BINARY}
-case $BOXTALLY in /*) ;; *) BOXTALLY=$PWD/$BOXTALLY ;; esac
-case $SAMPLE in /*) ;; *) SAMPLE=$PWD/$SAMPLE ;; esac
+source "$(dirname "$0")/../test_lib.bash"
+source "$(dirname "$0")/cups_server.bash"
+BOXTALLY=$(absolute_path "${1:?usage: $0 BOXTALLY_BINARY SAMPLE_BINARY}")
+SAMPLE=$(absolute_path "${2:?usage: $0 BOXTALLY_BINARY SAMPLE_BINARY}")
 export LC_ALL=C
 # The fixed clock of the report header, so that the printed and the written report
 # can be compared byte for byte.
 export SOURCE_DATE_EPOCH=1000000000
 unset PRINTER LPDEST BOXTALLY_PRINTER
 
-FAILURES=0
-fail() {
-    echo "FAIL: $*"
-    FAILURES=$((FAILURES + 1))
-}
-pass() { echo "ok: $*"; }
-expect_equal() {
-    if [ "$2" = "$3" ]; then pass "$1: $3"; else fail "$1 is '$2', expected '$3'"; fi
-}
-
-source "$(dirname "$0")/cups_server.bash"
 cups_require
 
-WORK=$(mktemp -d "${TMPDIR:-/tmp}/boxtally-e2e.XXXXXX") || exit 1
+make_work_folder
 RUN=$WORK/run # the seasons; boxtally runs here
 mkdir "$RUN"
-cleanup() {
-    cups_stop
-    rm -rf "$WORK"
-}
-trap cleanup EXIT
 trap 'exit 1' INT TERM HUP PIPE
 
 cups_start
@@ -212,10 +194,4 @@ cups_stop_scheduler
 run_boxtally SEASON "lp -d $QUEUE"
 expect_fault "the print server is not running" "Printer fault: printer \(lp\) failed \(exit status 1\): lp: .*" SEASON
 
-if [ "$FAILURES" -ne 0 ]; then
-    echo "$FAILURES check(s) failed; the end of cupsd's error log:"
-    cups_error_log_tail 40
-    exit 1
-fi
-echo "all checks passed"
-exit 0
+finish

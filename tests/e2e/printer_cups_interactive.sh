@@ -8,12 +8,12 @@
 # Run as: bash printer_cups_interactive.sh BOXTALLY_BINARY SAMPLE_BINARY
 # Exit 77 (skipped) without tmux, or when CUPS cannot be installed or cupsd cannot
 # start here, with the reason.
+source "$(dirname "$0")/../test_lib.bash"
 source "$(dirname "$0")/tmux_session.bash"
 source "$(dirname "$0")/cups_server.bash"
 unset PRINTER LPDEST BOXTALLY_PRINTER
 
 cups_require
-trap 'cups_stop; cleanup' EXIT
 trap 'exit 1' INT TERM HUP PIPE
 cups_start
 QUEUE=boxtally
@@ -25,9 +25,7 @@ make_season
 # answer_questions: from the title screen to the end of the run, printer chosen;
 # batting: individual lines; pitching: leader tables only.
 answer_questions() {
-    wait_for "Statistics Printing Program" || finish
-    keys "season" Enter
-    wait_for "may view or print later." || finish
+    enter_season season || finish
     expect_row 16 "  may view or print later. [Y,n]  Y"
     keys "y"
     wait_for "Make sure your printer is ready" || finish
@@ -84,5 +82,4 @@ if cmp -s "$DATA/SEASON.PRN" <(batch_report full leaders); then
 else
     fail "the report kept in SEASON.PRN differs from the batch report"
 fi
-[ "$FAILURES" -eq 0 ] || cups_error_log_tail 20
 finish

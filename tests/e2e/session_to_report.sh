@@ -1,6 +1,7 @@
 # A whole session in a real terminal: a name that is not found and the return to the
 # title screen after the pause, the printer question, the section questions, the sort
 # on the screen, the end notice, and the report equal to the batch command line's.
+source "$(dirname "$0")/../test_lib.bash"
 source "$(dirname "$0")/tmux_session.bash"
 
 make_season
@@ -24,8 +25,7 @@ expect_row 1 "Rel 022393"
 expect_row 12 "(Don't type a file extension - No input will abort):"
 expect_equal "cursor back on the field" "$(cursor)" "12,56"
 
-keys "season" Enter
-wait_for "may view or print later." || finish
+enter_season season || finish
 expect_row 13 ""
 expect_row 14 "Do you want to output the report directly to your printer?"
 expect_row 15 "  If NOT, output will go to a .PRN file which you"

@@ -1,5 +1,6 @@
 # Ctrl+C, SIGTERM and SIGHUP end the session with the signal's status and give the
 # terminal back as it was.
+source "$(dirname "$0")/../test_lib.bash"
 source "$(dirname "$0")/tmux_session.bash"
 
 make_season
@@ -7,9 +8,7 @@ make_season
 run_and_signal() {
     local what=$1 expected=$2
     start_session -- "$BOXTALLY"
-    wait_for "Statistics Printing Program" || return
-    keys "season" Enter
-    wait_for "may view or print later." || return
+    enter_season season || return
     case $what in
         ctrl-c) keys C-c ;;
         TERM | HUP) kill "-$what" "$(command_pid)" ;;

@@ -1,5 +1,6 @@
 # A window smaller than 80x25 gets a message; the session goes on once the window is
 # large enough, or ends cleanly on Esc.
+source "$(dirname "$0")/../test_lib.bash"
 source "$(dirname "$0")/tmux_session.bash"
 
 make_season

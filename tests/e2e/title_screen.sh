@@ -1,5 +1,6 @@
 # The title screen in a real terminal: its rows and columns, the box and its shadow
 # in their colours, the field, a typed name, and "Aborting" with the terminal restored.
+source "$(dirname "$0")/../test_lib.bash"
 source "$(dirname "$0")/tmux_session.bash"
 
 make_season

@@ -1,57 +1,33 @@
 # Helpers for the end-to-end tests of the interactive session: boxtally runs in a
 # detached tmux window of 80x25 on a private tmux server; keys are sent with
-# send-keys and the screen is read with capture-pane, as a person would see it.
-# Sourced by tests/e2e/*.sh (this file is not a test itself).
+# send-keys and the screen is read with capture-pane, as a person would see it; the
+# session's dialogue is typed as a keeper types it. Sourced by tests/e2e/*.sh and
+# tests/windows/*.sh after tests/test_lib.bash (this file is not a test itself).
 #
 # The scripts are run as: bash SCRIPT BOXTALLY_BINARY SAMPLE_BINARY
 # Exit status 77 tells CTest the test was skipped (no tmux).
 
-set -u
+BOXTALLY=$(absolute_path "${1:?usage: $0 BOXTALLY_BINARY SAMPLE_BINARY}")
+SAMPLE=$(absolute_path "${2:?usage: $0 BOXTALLY_BINARY SAMPLE_BINARY}")
 
-BOXTALLY=${1:?usage: $0 BOXTALLY_BINARY SAMPLE_BINARY}
-SAMPLE=${2:?usage: $0 BOXTALLY_BINARY SAMPLE_BINARY}
-case $BOXTALLY in /*) ;; *) BOXTALLY=$PWD/$BOXTALLY ;; esac
-case $SAMPLE in /*) ;; *) SAMPLE=$PWD/$SAMPLE ;; esac
+command -v tmux >/dev/null 2>&1 || skip "tmux is not installed (apt-get install tmux)"
 
-if ! command -v tmux >/dev/null 2>&1; then
-    echo "SKIP: tmux is not installed (apt-get install tmux)"
-    exit 77
-fi
-
-WORK=$(mktemp -d "${TMPDIR:-/tmp}/boxtally-e2e.XXXXXX")
+make_work_folder
 # The folder boxtally works in; the harness keeps its own files in WORK.
 DATA=$WORK/data
 mkdir "$DATA"
 SESSIONS=0
 # A private tmux server per session, its socket inside the work folder.
 SOCKET=$WORK/tmux-0.sock
-FAILURES=0
 # The fixed clock of the report header, so that reports can be compared.
 export SOURCE_DATE_EPOCH=1000000000
 
-cleanup() {
+stop_tmux_servers() {
     local n
     for n in $(seq 0 "$SESSIONS"); do tmux -S "$WORK/tmux-$n.sock" kill-server >/dev/null 2>&1; done
-    rm -rf "$WORK"
 }
-trap cleanup EXIT
-
-fail() {
-    echo "FAIL: $*"
-    FAILURES=$((FAILURES + 1))
-}
-
-pass() { echo "ok: $*"; }
-
-finish() {
-    if [ "$FAILURES" -ne 0 ]; then
-        echo "$FAILURES check(s) failed; the last screen:"
-        screen_text | sed 's/^/  | /'
-        exit 1
-    fi
-    echo "all checks passed"
-    exit 0
-}
+at_exit stop_tmux_servers
+at_failure 'echo "the last screen:"; screen_text | sed "s/^/  | /"'
 
 # A season to work on: the sample tool's season of seed 1 under the base name SEASON.
 make_season() {
@@ -175,15 +151,6 @@ expect_row() {
     fi
 }
 
-expect_equal() {
-    local what=$1 actual=$2 expected=$3
-    if [ "$actual" = "$expected" ]; then
-        pass "$what: $expected"
-    else
-        fail "$what is '$actual', expected '$expected'"
-    fi
-}
-
 # The terminal is back as it was: same modes, main screen, cursor shown.
 expect_terminal_restored() {
     expect_equal "terminal modes after the run" "$(cat "$WORK/stty.after")" "$(cat "$WORK/stty.before")"
@@ -194,6 +161,37 @@ expect_terminal_restored() {
 # The report the batch command line writes for the same choices.
 batch_report() {
     (cd "$DATA" && "$BOXTALLY" --batch SEASON --quiet --batting "$1" --pitching "$2" --output -)
+}
+
+# The session's dialogue as a keeper types it. Each step waits for its question and
+# returns 1 when the question never comes (the caller ends the test: "|| finish").
+#
+# enter_season NAME [SECONDS]: at the title screen (waited for up to SECONDS, 15 by
+# default; as long again for the next question), types NAME and Enter; returns at the
+# printer question.
+enter_season() {
+    local limit=${2:-15}
+    wait_for "Statistics Printing Program" "$limit" || return 1
+    keys "$1" Enter
+    wait_for "may view or print later." "$limit"
+}
+
+# answer_sections BATTING PITCHING: answers the section questions for the modes of
+# --batting and --pitching (full, leaders or none).
+answer_sections() {
+    answer_section "Individual Batting Stats?" "Batting Leaders' Tables?" "$1" &&
+        answer_section "Pitching Individual Stats?" "Pitching Leaders' Tables?" "$2"
+}
+answer_section() {
+    local lines_question=$1 leaders_question=$2 mode=$3
+    wait_for "$lines_question" || return 1
+    if [ "$mode" = full ]; then
+        keys y
+        return 0
+    fi
+    keys n
+    wait_for "$leaders_question" || return 1
+    if [ "$mode" = leaders ]; then keys y; else keys n; fi
 }
 
 # cell ROW COLUMN: the colours of one cell as "FG/BG", with "/r" for reverse video and

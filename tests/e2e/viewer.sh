@@ -1,17 +1,13 @@
 # The report viewer in a real terminal: the first page and the key bar, Page Down,
 # the arrows, Esc, and the end of the session with the terminal restored.
+source "$(dirname "$0")/../test_lib.bash"
 source "$(dirname "$0")/tmux_session.bash"
 
 make_season
 start_session -- "$BOXTALLY"
-wait_for "Statistics Printing Program" || finish
-keys "season" Enter
-wait_for "may view or print later." || finish
+enter_season season || finish
 keys "n"
-wait_for "Individual Batting Stats?" || finish
-keys "y"
-wait_for "Pitching Individual Stats?" || finish
-keys "y"
+answer_sections full full || finish
 wait_for "Do you want to view this file now?" 60 || finish
 keys Enter
 

@@ -6,8 +6,9 @@
 #
 #   bash tests/windows/console_demo.sh CONSOLE_DEMO.exe
 DEMO=${1:?usage: $0 CONSOLE_DEMO.exe}
+source "$(dirname "$0")/../test_lib.bash"
 source "$(dirname "$0")/../e2e/tmux_session.bash" "$DEMO" "$DEMO"
-WINE_RUN=$(cd "$(dirname "$0")/../.." && pwd)/tools/wine-run.sh
+WINE_RUN=$ROOT/tools/wine-run.sh
 DEMO=$BOXTALLY
 
 # Wine's console shows the PC colours as the 16 ANSI colours: "FG/BG" as cell() gives them.

@@ -7,8 +7,8 @@
 #
 #   bash tests/windows/interrupt.sh BOXTALLY.exe BOXTALLY-SAMPLE.exe LINUX_SAMPLE
 LINUX_SAMPLE=${3:?usage: $0 BOXTALLY.exe BOXTALLY-SAMPLE.exe LINUX_SAMPLE}
+source "$(dirname "$0")/../test_lib.bash"
 source "$(dirname "$0")/../e2e/tmux_session.bash" "$1" "$2"
-ROOT=$(cd "$(dirname "$0")/../.." && pwd)
 WINE_RUN=$ROOT/tools/wine-run.sh
 
 # A season of a million and a half different players a file: with a memory figure of

@@ -9,32 +9,18 @@
 #
 #   bash tests/windows/printer_spooler.sh PRINT_PROBE.exe BOXTALLY.exe
 # Exit 77 (skipped) when CUPS cannot be installed or cupsd cannot start here.
-set -u
-probe=${1:?usage: $0 PRINT_PROBE.exe BOXTALLY.exe}
-boxtally=${2:?usage: $0 PRINT_PROBE.exe BOXTALLY.exe}
-case $probe in /*) ;; *) probe=$PWD/$probe ;; esac
-case $boxtally in /*) ;; *) boxtally=$PWD/$boxtally ;; esac
-root=$(cd "$(dirname "$0")/../.." && pwd)
-run=$root/tools/wine-run.sh
+source "$(dirname "$0")/../test_lib.bash"
+source "$ROOT/tests/e2e/cups_server.bash"
+probe=$(absolute_path "${1:?usage: $0 PRINT_PROBE.exe BOXTALLY.exe}")
+boxtally=$(absolute_path "${2:?usage: $0 PRINT_PROBE.exe BOXTALLY.exe}")
+run=$ROOT/tools/wine-run.sh
 # Printers Wine found through CUPS stay in its prefix, and with their server gone every
 # later program start waits some ten seconds for it: these checks keep a prefix apart.
-export BOXTALLY_WINEPREFIX=${BOXTALLY_WINEPREFIX:-$root/build-windows/wine-prefix}-printers
+export BOXTALLY_WINEPREFIX=${BOXTALLY_WINEPREFIX:-$ROOT/build-windows/wine-prefix}-printers
 unset PRINTER LPDEST
 
-FAILURES=0
-fail() {
-    echo "FAIL: $*"
-    FAILURES=$((FAILURES + 1))
-}
-pass() { echo "ok: $*"; }
-expect_equal() {
-    if [ "$2" = "$3" ]; then pass "$1: $3"; else fail "$1 is '$2', expected '$3'"; fi
-}
-
-source "$root/tests/e2e/cups_server.bash"
 cups_require
-WORK=$(mktemp -d "${TMPDIR:-/tmp}/boxtally-printer.XXXXXX") || exit 1
-trap 'cups_stop; rm -rf "$WORK"' EXIT
+make_work_folder
 cups_start
 cups_add_queue boxraw || exit 1
 lpadmin -d boxraw || fail "boxraw could not be made the default printer"
@@ -57,7 +43,7 @@ cmp -s "$CUPS_PRINTED/boxraw.out" "$WORK/report" && pass "the job holds the repo
 # boxtally.exe --printer: the report, as --output - writes it, in one job.
 export SOURCE_DATE_EPOCH=1000000000
 mkdir "$WORK/season"
-cp "$root"/samples/season1992/AL_NL92.st? "$WORK/season/"
+cp "$ROOT"/samples/season1992/AL_NL92.st? "$WORK/season/"
 (cd "$WORK/season" && "$run" "$boxtally" --batch AL_NL92 --output - </dev/null >"$WORK/expected.prn")
 : >"$CUPS_PRINTED/boxraw.out"
 (cd "$WORK/season" && "$run" "$boxtally" --batch AL_NL92 --printer --quiet </dev/null 2>"$WORK/err")
@@ -87,4 +73,4 @@ grep -q "Printer fault: printer (boxraw) .*; the report was kept in AL_NL92.PRN"
 cmp -s "$WORK/season/AL_NL92.PRN" "$WORK/expected.prn" && pass "the kept report is the report" ||
     fail "the kept report differs"
 
-[ "$FAILURES" -eq 0 ] && echo "all checks passed" || exit 1
+finish

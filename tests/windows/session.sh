@@ -6,8 +6,9 @@
 #
 #   bash tests/windows/session.sh BOXTALLY.exe BOXTALLY-SAMPLE.exe LINUX_BOXTALLY
 LINUX_BOXTALLY=${3:?usage: $0 BOXTALLY.exe BOXTALLY-SAMPLE.exe LINUX_BOXTALLY}
+source "$(dirname "$0")/../test_lib.bash"
 source "$(dirname "$0")/../e2e/tmux_session.bash" "$1" "$2"
-WINE_RUN=$(cd "$(dirname "$0")/../.." && pwd)/tools/wine-run.sh
+WINE_RUN=$ROOT/tools/wine-run.sh
 
 # The season, made by the Windows sample tool.
 (cd "$DATA" && "$WINE_RUN" "$SAMPLE" SEASON --seed 1 </dev/null >/dev/null) ||
@@ -18,8 +19,7 @@ start_session -- "$WINE_RUN" "$BOXTALLY"
 wait_for "Statistics Printing Program" 90 || finish
 expect_row 12 "(Don't type a file extension - No input will abort):"
 
-keys "season" Enter
-wait_for "may view or print later." 30 || finish
+enter_season season 30 || finish
 expect_row 12 "(Don't type a file extension - No input will abort):   SEASON"
 expect_row 16 "  may view or print later. [Y,n]  Y"
 keys "n"
@@ -52,9 +52,7 @@ expect_equal "files in the folder" "$(data_files)" "SEASON.PRN SEASON.stb SEASON
 # passes on (58).
 cp "$DATA/SEASON.PRN" "$WORK/before.prn"
 start_session -- "$WINE_RUN" "$BOXTALLY"
-wait_for "Statistics Printing Program" 60 || finish
-keys "season" Enter
-wait_for "may view or print later." 30 || finish
+enter_season season 60 || finish
 keys C-c
 wait_for_exit || finish
 expect_equal "exit status after Ctrl+C" "$(exit_status)" "58"

@@ -4,38 +4,26 @@
 # are), the current folder on drive Z:, and files written seen on the Linux side.
 #
 #   bash tests/windows/wine_harness.sh WINE_PROBE.exe
-set -u
-probe=${1:?usage: $0 WINE_PROBE.exe}
-case $probe in /*) ;; *) probe=$PWD/$probe ;; esac
-root=$(cd "$(dirname "$0")/../.." && pwd)
-run=$root/tools/wine-run.sh
-work=$(mktemp -d "${TMPDIR:-/tmp}/boxtally-wine.XXXXXX")
-trap 'rm -rf "$work"' EXIT
-failures=0
-check() {
-    if [ "$2" = "$3" ]; then
-        echo "ok: $1"
-    else
-        echo "FAIL: $1: got '$2', expected '$3'"
-        failures=$((failures + 1))
-    fi
-}
+source "$(dirname "$0")/../test_lib.bash"
+probe=$(absolute_path "${1:?usage: $0 WINE_PROBE.exe}")
+run=$ROOT/tools/wine-run.sh
+make_work_folder
 
 for status in 0 1 3 77 255; do
     "$run" "$probe" exit "$status" </dev/null
-    check "exit status $status" "$?" "$status"
+    expect_equal "exit status $status" "$?" "$status"
 done
 
-printf 'one\r\ntwo\nthree\032 four\r' >"$work/expected"
-"$run" "$probe" bytes </dev/null >"$work/stdout" 2>"$work/stderr"
-check "standard output is binary-clean" "$(cmp "$work/stdout" "$work/expected" && echo same)" same
-check "standard error is binary-clean" "$(cmp "$work/stderr" "$work/expected" && echo same)" same
+printf 'one\r\ntwo\nthree\032 four\r' >"$WORK/expected"
+"$run" "$probe" bytes </dev/null >"$WORK/stdout" 2>"$WORK/stderr"
+expect_equal "standard output is binary-clean" "$(cmp "$WORK/stdout" "$WORK/expected" && echo same)" same
+expect_equal "standard error is binary-clean" "$(cmp "$WORK/stderr" "$WORK/expected" && echo same)" same
 
-(cd "$work" && "$run" "$probe" copy copied.bin <"$work/expected")
-check "standard input is binary-clean, and the file written is seen here" \
-    "$(cmp "$work/copied.bin" "$work/expected" && echo same)" same
+(cd "$WORK" && "$run" "$probe" copy copied.bin <"$WORK/expected")
+expect_equal "standard input is binary-clean, and the file written is seen here" \
+    "$(cmp "$WORK/copied.bin" "$WORK/expected" && echo same)" same
 
-folder=$(cd "$work" && "$run" "$probe" folder </dev/null | tr -d '\r')
-check "the current folder is on drive Z:" "$folder" "Z:${work//\//\\}"
+folder=$(cd "$WORK" && "$run" "$probe" folder </dev/null | tr -d '\r')
+expect_equal "the current folder is on drive Z:" "$folder" "Z:${WORK//\//\\}"
 
-[ "$failures" -eq 0 ] && echo "all checks passed" || exit 1
+finish
