@@ -31,9 +31,9 @@ struct RunSettings {
     LeaderThresholds thresholds;
 };
 
-// The base name of a typed statistics file specification: in its last path
-// component (after the last "/" or "\"), everything before the first "."; without
-// a ".", the text without trailing spaces. Leading spaces stay.
+// The base name of the statistics files as typed in the session's field or given to
+// --batch: in its last path component (after the last "/" or "\"), everything before
+// the first "."; without a ".", the text without trailing spaces. Leading spaces stay.
 std::string deriveStatsBaseName(std::string_view typed);
 
 // The sort's default memory figure: the memory available to the program, capped at
