@@ -13,22 +13,10 @@ namespace boxtally::sample {
 void writeBatting(const SeasonOptions& options, const std::vector<std::string>& teamNames,
                   const std::vector<TeamSeason>& teams, const Rosters& rosters,
                   const ChunkWriter& write) {
-    const int teamCount = options.teams;
-    std::size_t count = rosters.batterNames.size();
-    std::vector<Player> players(count);
-    std::vector<BatterLine> left(count);
-    std::vector<std::int64_t> weights(count);
-    for (std::size_t p = 0; p < count; ++p) {
-        int team = static_cast<int>(p % teamCount);
-        int slot = static_cast<int>(p / teamCount);
-        Rng rng = stream(options.seed, batterSeasonStream, p);
-        left[p] = batterSeason(rng, slot, seasonScale(teams[static_cast<std::size_t>(team)].games));
-        players[p].team = team;
-        players[p].name = rosters.batterNames[p];
-        weights[p] = left[p].atBats + 15;
-    }
-    std::vector<std::int64_t> counts = recordCounts(options.battingRecords, weights);
-    for (std::size_t p = 0; p < count; ++p) players[p].recordsLeft = counts[p];
+    std::vector<Player> players;
+    std::vector<BatterLine> left = seasonLines(
+        options, teams, rosters.batterNames, batterSeasonStream, options.battingRecords, players,
+        batterSeason, [](const BatterLine& line) { return std::int64_t{line.atBats} + 15; });
 
     Rng rng = stream(options.seed, batterRecordsStream);
     RecordBuffer buffer(SeasonFile::batting, batterRecordLength, write);

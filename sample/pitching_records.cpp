@@ -13,9 +13,10 @@ namespace {
 
 // The team's wins and losses from its games, and saves for about half the wins, shared
 // among its pitchers (those of numbers t, t + teamCount, ...): at most one decision a
-// record.
+// record. Called before any record is written, when each player's recordsLeft is his
+// whole count.
 void shareTeamDecisions(Rng& decisions, int t, int teamCount, const TeamSeason& season,
-                        const std::vector<std::int64_t>& counts, std::vector<PitcherPlan>& plans) {
+                        const std::vector<Player>& players, std::vector<PitcherPlan>& plans) {
     const std::size_t count = plans.size();
     std::vector<std::size_t> staff;
     std::vector<int> caps;
@@ -23,7 +24,7 @@ void shareTeamDecisions(Rng& decisions, int t, int teamCount, const TeamSeason& 
     for (std::size_t p = static_cast<std::size_t>(t); p < count;
          p += static_cast<std::size_t>(teamCount)) {
         staff.push_back(p);
-        caps.push_back(static_cast<int>(std::min<std::int64_t>(counts[p], 20000)));
+        caps.push_back(static_cast<int>(std::min<std::int64_t>(players[p].recordsLeft, 20000)));
         capacity += caps.back();
     }
     // Too few records for every decision: wins and losses shrink alike.
@@ -84,26 +85,14 @@ void writePitching(const SeasonOptions& options, const std::vector<std::string>&
                    const std::vector<TeamSeason>& teams, const Rosters& rosters,
                    const ChunkWriter& write) {
     const int teamCount = options.teams;
-    std::size_t count = rosters.pitcherNames.size();
-    std::vector<Player> players(count);
-    std::vector<PitcherPlan> plans(count);
-    std::vector<std::int64_t> weights(count);
-    for (std::size_t p = 0; p < count; ++p) {
-        int team = static_cast<int>(p % teamCount);
-        int slot = static_cast<int>(p / teamCount);
-        Rng rng = stream(options.seed, pitcherSeasonStream, p);
-        plans[p] =
-            pitcherSeason(rng, slot, seasonScale(teams[static_cast<std::size_t>(team)].games));
-        players[p].team = team;
-        players[p].name = rosters.pitcherNames[p];
-        weights[p] = plans[p].appearances;
-    }
-    std::vector<std::int64_t> counts = recordCounts(options.pitchingRecords, weights);
-    for (std::size_t p = 0; p < count; ++p) players[p].recordsLeft = counts[p];
+    std::vector<Player> players;
+    std::vector<PitcherPlan> plans = seasonLines(
+        options, teams, rosters.pitcherNames, pitcherSeasonStream, options.pitchingRecords, players,
+        pitcherSeason, [](const PitcherPlan& plan) { return plan.appearances; });
 
     Rng decisions = stream(options.seed, decisionsStream);
     for (int t = 0; t < teamCount; ++t)
-        shareTeamDecisions(decisions, t, teamCount, teams[static_cast<std::size_t>(t)], counts,
+        shareTeamDecisions(decisions, t, teamCount, teams[static_cast<std::size_t>(t)], players,
                            plans);
 
     Rng rng = stream(options.seed, pitcherRecordsStream);

@@ -3,9 +3,15 @@
 // records later split it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
 
+#include "sample/games.h"
 #include "sample/random.h"
+#include "sample/record_shares.h"
 
 namespace boxtally::sample {
 
@@ -37,5 +43,31 @@ struct PitcherPlan {
 // A pitcher's season by his place on the staff: slots 0 to 4 the rotation, 5 the
 // closer, 6 to 11 the bullpen, then spot starters and call-ups.
 PitcherPlan pitcherSeason(Rng& rng, int slot, double scale);
+
+// The players of one file, each with his season line. Player p is roster slot
+// p / teams of team p % teams, named names[p]; his line is lineOf(rng, slot, scale),
+// drawn from his own stream of the purpose and sized to his team's games; his share
+// of the file's records follows weightOf(line) and is set in players.
+template <typename LineOf, typename WeightOf>
+auto seasonLines(const SeasonOptions& options, const std::vector<TeamSeason>& teams,
+                 const std::vector<std::string>& names, Purpose purpose, std::int64_t records,
+                 std::vector<Player>& players, LineOf lineOf, WeightOf weightOf) {
+    const auto teamCount = static_cast<std::size_t>(options.teams);
+    const std::size_t count = names.size();
+    players.assign(count, Player{});
+    std::vector<decltype(lineOf(std::declval<Rng&>(), 0, 0.0))> lines(count);
+    std::vector<std::int64_t> weights(count);
+    for (std::size_t p = 0; p < count; ++p) {
+        const std::size_t team = p % teamCount;
+        Rng rng = stream(options.seed, purpose, p);
+        lines[p] = lineOf(rng, static_cast<int>(p / teamCount), seasonScale(teams[team].games));
+        players[p].team = static_cast<int>(team);
+        players[p].name = names[p];
+        weights[p] = weightOf(lines[p]);
+    }
+    std::vector<std::int64_t> counts = recordCounts(records, weights);
+    for (std::size_t p = 0; p < count; ++p) players[p].recordsLeft = counts[p];
+    return lines;
+}
 
 }  // namespace boxtally::sample
