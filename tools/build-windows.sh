@@ -3,8 +3,8 @@
 # installing the cross compiler and GoogleTest's sources first when they are missing,
 # checks that the programs import only Windows system DLLs, and packs the zip a Windows
 # user downloads: build-windows/boxtally-VERSION-windows-x64.zip with boxtally.exe,
-# boxtally-sample.exe, the README and the 1992 season. Wine, for the tests, comes with
-# tools/test-windows.sh.
+# boxtally-sample.exe, README.txt (the Windows users' page, doc/windows.md) and the
+# 1992 season. Wine, for the tests, comes with tools/test-windows.sh.
 #
 #   tools/build-windows.sh [CMAKE_OPTIONS...]
 set -euo pipefail
@@ -21,13 +21,14 @@ mapfile -t programs < <(find build-windows -path 'build-windows/wine-prefix*' -p
     -not -path '*/CMakeFiles/*' -print | sort)
 bash tools/check-windows-imports.sh "${programs[@]}"
 
-# The zip: the two programs, the README (CR LF line ends, for Notepad) and the season.
+# The zip: the two programs, the Windows users' page as README.txt (CR LF line ends,
+# for Notepad) and the season.
 version=$(sed -n 's/^project(boxtally VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 package=build-windows/boxtally-$version-windows-x64
 rm -rf "$package" "$package.zip"
 mkdir -p "$package/samples/season1992"
 cp build-windows/boxtally.exe build-windows/boxtally-sample.exe "$package/"
-sed 's/$/\r/' README.md >"$package/README.txt"
+sed 's/$/\r/' doc/windows.md >"$package/README.txt"
 cp samples/season1992/* "$package/samples/season1992/"
 (cd build-windows && zip -qr "$(basename "$package").zip" "$(basename "$package")")
 rm -rf "$package"
