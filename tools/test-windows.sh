@@ -12,4 +12,6 @@ jobs=$(nproc)
 cmake -S . -B build -DBOXTALLY_TESTS=ON -DBOXTALLY_BENCH=OFF >/dev/null
 cmake --build build -j"$jobs" --target boxtally boxtally-sample
 bash tools/build-windows.sh -DBOXTALLY_LINUX_BUILD="$PWD/build"
+# The Windows tests, which the zip's build leaves out.
+cmake --build build-windows -j"$jobs"
 (cd build-windows && ctest --output-on-failure)

@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 # The unit and end-to-end tests, the fuzzers, the manual page, completion, package and
 # browser checks.
 bash tools/install-deps.sh libgtest-dev googletest nlohmann-json3-dev tmux clang libclang-rt-14-dev \
-    man-db bash-completion dpkg-dev chromium clang-format
+    man-db bash-completion dpkg-dev lintian chromium clang-format
 jobs=$(nproc)
 
 # Each part says how long it took, for the README's figures.
