@@ -1,0 +1,164 @@
+#include "league/league_rates.h"
+
+#include <algorithm>
+
+#include "league/big_integer.h"
+
+namespace boxtally {
+
+namespace {
+
+__extension__ using Int128 = __int128;
+__extension__ using UInt128 = unsigned __int128;
+
+using C = BatterRecord::Count;
+
+std::string digitsOf(UInt128 value) {
+    std::string digits;
+    do {
+        digits.push_back(static_cast<char>('0' + static_cast<int>(value % 10)));
+        value /= 10;
+    } while (value != 0);
+    std::reverse(digits.begin(), digits.end());
+    return digits;
+}
+
+UInt128 magnitude(Int128 value) {
+    return value < 0 ? UInt128(0) - static_cast<UInt128>(value) : static_cast<UInt128>(value);
+}
+
+// numerator / denominator to `decimals` places, an exact half away from zero. The sums
+// are below 2^63 and multiplied by at most 27, so the scaled numerator fits in 128 bits.
+std::optional<std::string> rate(Int128 numerator, Int128 denominator, int decimals) {
+    if (denominator == 0) return std::nullopt;
+    UInt128 scale = 1;
+    for (int i = 0; i < decimals; ++i) scale *= 10;
+    const UInt128 divisor = magnitude(denominator);
+    const UInt128 scaled = magnitude(numerator) * scale;
+    UInt128 quotient = scaled / divisor;
+    if (2 * (scaled % divisor) >= divisor) ++quotient;
+    std::string text = quotient != 0 && (numerator < 0) != (denominator < 0) ? "-" : "";
+    text += digitsOf(quotient / scale);
+    if (decimals > 0) {
+        std::string fraction = digitsOf(quotient % scale);
+        text +=
+            "." + std::string(static_cast<std::size_t>(decimals) - fraction.size(), '0') + fraction;
+    }
+    return text;
+}
+
+struct Fraction {
+    BigInteger numerator = 0, denominator = 1;
+};
+
+// The sum over the entries of weight x part / whole, as one fraction; none when an entry
+// that weighs has no whole.
+template <typename Entry, typename Part, typename Whole>
+std::optional<Fraction> weightedSum(std::span<const Entry> entries, Part part, Whole whole) {
+    Fraction sum;
+    for (const Entry& entry : entries) {
+        if (entry.weight == 0) continue;
+        const long long wholeOfEntry = whole(entry.league);
+        if (wholeOfEntry == 0) return std::nullopt;
+        sum.numerator = sum.numerator * wholeOfEntry +
+                        BigInteger(entry.weight) * part(entry.league) * sum.denominator;
+        sum.denominator = sum.denominator * wholeOfEntry;
+    }
+    return sum;
+}
+
+template <typename Entry> BigInteger totalWeight(std::span<const Entry> entries) {
+    BigInteger total = 0;
+    for (const Entry& entry : entries) total = total + entry.weight;
+    return total;
+}
+
+}  // namespace
+
+long long plateAppearances(const BattingCounts& counts) {
+    return counts[C::atBats] + counts[C::walks];
+}
+
+long long totalBases(const BattingCounts& counts) {
+    return counts[C::hits] + counts[C::doubles] + 2 * counts[C::triples] + 3 * counts[C::homeRuns];
+}
+
+std::optional<std::string> isolatedPower(const BattingCounts& counts) {
+    return rate(totalBases(counts) - counts[C::hits], counts[C::atBats], 3);
+}
+
+std::optional<std::string> battingAverageOnBallsInPlay(const BattingCounts& counts) {
+    return rate(counts[C::hits] - counts[C::homeRuns],
+                Int128(counts[C::atBats]) - counts[C::strikeOuts] - counts[C::homeRuns], 3);
+}
+
+std::optional<std::string> strikeOutRate(const BattingCounts& counts) {
+    return rate(counts[C::strikeOuts], plateAppearances(counts), 3);
+}
+
+std::optional<std::string> walkRate(const BattingCounts& counts) {
+    return rate(counts[C::walks], plateAppearances(counts), 3);
+}
+
+std::optional<std::string> strikeOutsPerWalk(const PitchingCounts& counts) {
+    return rate(counts.strikeOuts, counts.walks, 2);
+}
+
+std::optional<std::string> hitsPerNine(const PitchingCounts& counts) {
+    return rate(Int128(27) * counts.hits, counts.outs, 2);
+}
+
+std::optional<std::string> winningPercentage(long long wins, long long losses) {
+    return rate(wins, Int128(wins) + losses, 3);
+}
+
+void LeagueBattingTotals::add(const BattingCounts& counts) {
+    onBase += counts[C::hits] + counts[C::walks];
+    plateAppearances += boxtally::plateAppearances(counts);
+    totalBases += boxtally::totalBases(counts);
+    atBats += counts[C::atBats];
+}
+
+void LeaguePitchingTotals::add(const PitchingCounts& counts) {
+    earnedRuns += counts.earnedRuns;
+    outs += counts.outs;
+}
+
+std::optional<std::string> onBasePlusSluggingPlus(const BattingCounts& player,
+                                                  std::span<const WeightedBattingTotals> leagues) {
+    // lgOBP = X / W and lgSLG = Y / W, W the weights' sum: OPS+ = 100 (ob W / (pa X) +
+    // tb W / (ab Y) - 1), taken over one denominator.
+    const auto onBase = weightedSum(
+        leagues, [](const LeagueBattingTotals& l) { return l.onBase; },
+        [](const LeagueBattingTotals& l) { return l.plateAppearances; });
+    const auto slugging = weightedSum(
+        leagues, [](const LeagueBattingTotals& l) { return l.totalBases; },
+        [](const LeagueBattingTotals& l) { return l.atBats; });
+    const long long pa = plateAppearances(player), ab = player[C::atBats];
+    if (!onBase || !slugging || pa == 0 || ab == 0 || onBase->numerator.isZero() ||
+        slugging->numerator.isZero())
+        return std::nullopt;
+    const BigInteger weight = totalWeight(leagues);
+    const BigInteger onBaseTerm = BigInteger(player[C::hits] + player[C::walks]) * weight *
+                                  onBase->denominator * ab * slugging->numerator;
+    const BigInteger sluggingTerm =
+        BigInteger(totalBases(player)) * weight * slugging->denominator * pa * onBase->numerator;
+    const BigInteger denominator = BigInteger(pa) * onBase->numerator * ab * slugging->numerator;
+    return roundedQuotient((onBaseTerm + sluggingTerm - denominator) * 100, denominator).toString();
+}
+
+std::optional<std::string> earnedRunAveragePlus(const PitchingCounts& player,
+                                                std::span<const WeightedPitchingTotals> leagues) {
+    // lgERA / 27 = Z / W, W the weights' sum: ERA+ = 100 Z outs / (W er).
+    const auto earnedRuns = weightedSum(
+        leagues, [](const LeaguePitchingTotals& l) { return l.earnedRuns; },
+        [](const LeaguePitchingTotals& l) { return l.outs; });
+    const BigInteger weight = totalWeight(leagues);
+    if (!earnedRuns || player.outs == 0 || player.earnedRuns == 0 || weight.isZero())
+        return std::nullopt;
+    return roundedQuotient(earnedRuns->numerator * player.outs * 100,
+                           earnedRuns->denominator * weight * player.earnedRuns)
+        .toString();
+}
+
+}  // namespace boxtally
