@@ -121,8 +121,8 @@ private:
             if (auto name = string(entry, "name")) team.name = name->text;
             if (auto code = string(entry, "code")) {
                 if (asciiUpper(code->text) == "TOT")
-                    fail(code->line, "team code \"TOT\" " + where +
-                                         " is taken: it marks a traded player's season total");
+                    fail(code->line, "team code " + quoted(code->text) + " " + where +
+                                         " is taken: \"TOT\" marks a traded player's season total");
                 team.code = code->text;
             }
             teams.push_back(std::move(team));
