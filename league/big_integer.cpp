@@ -100,7 +100,7 @@ void shiftRightOne(Limbs& limbs) {
 // Quotient and remainder of a / b, b not 0: binary long division, as many steps as the
 // quotient has bits (the rates' quotients are small).
 std::pair<Limbs, Limbs> divideMagnitudes(Limbs a, const Limbs& b) {
-    if (compareMagnitudes(a, b) < 0) return {{}, std::move(a)};
+    if (compareMagnitudes(a, b) < 0) return {Limbs(), std::move(a)};
     const std::size_t shift = bitLength(a) - bitLength(b);
     Limbs divisor = shiftedLeft(b, shift);
     Limbs quotient(shift / limbBits + 1, 0);

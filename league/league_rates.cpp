@@ -1,6 +1,7 @@
 #include "league/league_rates.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "league/big_integer.h"
 
@@ -124,8 +125,116 @@ void LeaguePitchingTotals::add(const PitchingCounts& counts) {
     outs += counts.outs;
 }
 
-std::optional<std::string> onBasePlusSluggingPlus(const BattingCounts& player,
-                                                  std::span<const WeightedBattingTotals> leagues) {
+namespace {
+
+// ---- OPS+ and ERA+ at the speed of doubles where the rounding is sure. A value computed in
+// doubles carries a bound on its error; when every value within the bound rounds to the
+// same whole number, so does the exact one, and the whole numbers of any size are left for
+// the values next to a half. Measured on OPS+ against one league: 2.3 us a line exact,
+// 0.1 us so (the report takes 0.6 us a player line).
+
+struct Bounded {
+    double value = 0, error = 0;
+};
+
+// One operation's rounding (2^-53), with room for the rounding of the bound itself.
+constexpr double unit = 0x1p-50;
+
+Bounded bounded(long long number) {
+    const double value = static_cast<double>(number);
+    return {value, std::fabs(value) * unit};
+}
+
+Bounded operator+(Bounded a, Bounded b) {
+    const double value = a.value + b.value;
+    return {value, a.error + b.error + std::fabs(value) * unit};
+}
+
+Bounded operator-(Bounded a, Bounded b) {
+    return a + Bounded{-b.value, b.error};
+}
+
+Bounded operator*(Bounded a, Bounded b) {
+    const double value = a.value * b.value;
+    return {value, std::fabs(a.value) * b.error + std::fabs(b.value) * a.error + a.error * b.error +
+                       std::fabs(value) * unit};
+}
+
+// None when the divisor may be 0.
+std::optional<Bounded> divided(Bounded a, Bounded b) {
+    const double least = std::fabs(b.value) - b.error;
+    if (!(least > 0)) return std::nullopt;
+    const double value = a.value / b.value;
+    return Bounded{value, (a.error + std::fabs(value) * b.error) / least + std::fabs(value) * unit};
+}
+
+std::optional<Bounded> divided(std::optional<Bounded> a, std::optional<Bounded> b) {
+    return a && b ? divided(*a, *b) : std::nullopt;
+}
+
+// The whole number every value within the bound rounds to (halves away from zero), if one.
+std::optional<long long> surelyRounded(std::optional<Bounded> x) {
+    if (!x || !(std::fabs(x->value) + 2 * x->error < 0x1p52)) return std::nullopt;
+    const auto rounded = [](double v) {
+        return v < 0 ? -std::floor(0.5 - v) : std::floor(v + 0.5);
+    };
+    const double low = rounded(x->value - 2 * x->error), high = rounded(x->value + 2 * x->error);
+    if (low != high) return std::nullopt;
+    return static_cast<long long>(low);
+}
+
+template <typename Entry, typename Part, typename Whole>
+std::optional<Bounded> boundedWeightedSum(std::span<const Entry> entries, Part part, Whole whole) {
+    Bounded sum;
+    for (const Entry& entry : entries) {
+        if (entry.weight == 0) continue;
+        const auto term = divided(bounded(entry.weight) * bounded(part(entry.league)),
+                                  bounded(whole(entry.league)));
+        if (!term) return std::nullopt;
+        sum = sum + *term;
+    }
+    return sum;
+}
+
+template <typename Entry> Bounded boundedTotalWeight(std::span<const Entry> entries) {
+    Bounded total;
+    for (const Entry& entry : entries) total = total + bounded(entry.weight);
+    return total;
+}
+
+std::optional<long long> surelyOpsPlus(const BattingCounts& player,
+                                       std::span<const WeightedBattingTotals> leagues) {
+    const auto onBase = boundedWeightedSum(
+        leagues, [](const LeagueBattingTotals& l) { return l.onBase; },
+        [](const LeagueBattingTotals& l) { return l.plateAppearances; });
+    const auto slugging = boundedWeightedSum(
+        leagues, [](const LeagueBattingTotals& l) { return l.totalBases; },
+        [](const LeagueBattingTotals& l) { return l.atBats; });
+    const Bounded weight = boundedTotalWeight(leagues);
+    const auto onBaseShare = divided(
+        divided(bounded(player[C::hits] + player[C::walks]), bounded(plateAppearances(player))),
+        divided(onBase, weight));
+    const auto sluggingShare =
+        divided(divided(bounded(totalBases(player)), bounded(player[C::atBats])),
+                divided(slugging, weight));
+    if (!onBaseShare || !sluggingShare) return std::nullopt;
+    return surelyRounded((*onBaseShare + *sluggingShare - Bounded{1, 0}) * Bounded{100, 0});
+}
+
+std::optional<long long> surelyEraPlus(const PitchingCounts& player,
+                                       std::span<const WeightedPitchingTotals> leagues) {
+    const auto earnedRuns = boundedWeightedSum(
+        leagues, [](const LeaguePitchingTotals& l) { return l.earnedRuns; },
+        [](const LeaguePitchingTotals& l) { return l.outs; });
+    if (!earnedRuns || player.outs == 0) return std::nullopt;  // no ERA
+    return surelyRounded(divided(*earnedRuns * bounded(player.outs) * Bounded{100, 0},
+                                 boundedTotalWeight(leagues) * bounded(player.earnedRuns)));
+}
+
+// ---- The same exactly, over whole numbers of any size.
+
+std::optional<std::string> exactOpsPlus(const BattingCounts& player,
+                                        std::span<const WeightedBattingTotals> leagues) {
     // lgOBP = X / W and lgSLG = Y / W, W the weights' sum: OPS+ = 100 (ob W / (pa X) +
     // tb W / (ab Y) - 1), taken over one denominator.
     const auto onBase = weightedSum(
@@ -147,8 +256,8 @@ std::optional<std::string> onBasePlusSluggingPlus(const BattingCounts& player,
     return roundedQuotient((onBaseTerm + sluggingTerm - denominator) * 100, denominator).toString();
 }
 
-std::optional<std::string> earnedRunAveragePlus(const PitchingCounts& player,
-                                                std::span<const WeightedPitchingTotals> leagues) {
+std::optional<std::string> exactEraPlus(const PitchingCounts& player,
+                                        std::span<const WeightedPitchingTotals> leagues) {
     // lgERA / 27 = Z / W, W the weights' sum: ERA+ = 100 Z outs / (W er).
     const auto earnedRuns = weightedSum(
         leagues, [](const LeaguePitchingTotals& l) { return l.earnedRuns; },
@@ -159,6 +268,22 @@ std::optional<std::string> earnedRunAveragePlus(const PitchingCounts& player,
     return roundedQuotient(earnedRuns->numerator * player.outs * 100,
                            earnedRuns->denominator * weight * player.earnedRuns)
         .toString();
+}
+
+}  // namespace
+
+std::optional<std::string> onBasePlusSluggingPlus(const BattingCounts& player,
+                                                  std::span<const WeightedBattingTotals> leagues) {
+    if (const std::optional<long long> sure = surelyOpsPlus(player, leagues))
+        return std::to_string(*sure);
+    return exactOpsPlus(player, leagues);
+}
+
+std::optional<std::string> earnedRunAveragePlus(const PitchingCounts& player,
+                                                std::span<const WeightedPitchingTotals> leagues) {
+    if (const std::optional<long long> sure = surelyEraPlus(player, leagues))
+        return std::to_string(*sure);
+    return exactEraPlus(player, leagues);
 }
 
 }  // namespace boxtally

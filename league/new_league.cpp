@@ -165,9 +165,9 @@ std::string newLeagueText(const std::string& seasonsFolder, const std::string& o
 }
 
 std::string writeNewLeague(const std::string& seasonsFolder, const std::string& outputPath) {
-    const std::string output = outputPath.empty()
-                                   ? (fs::path(seasonsFolder) / "league.toml").generic_string()
-                                   : outputPath;
+    std::string output = outputPath.empty()
+                             ? (fs::path(seasonsFolder) / "league.toml").generic_string()
+                             : outputPath;
     const auto refuseExisting = [&] {
         if (nameKind(output) == NameKind::regularFile)
             throw FileFault::of("A file of that name exists already", output);

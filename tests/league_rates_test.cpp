@@ -5,6 +5,7 @@
 
 #include <climits>
 #include <random>
+#include <vector>
 
 #include "league/big_integer.h"
 #include "league/league_rates.h"
@@ -178,4 +179,101 @@ TEST(LeagueRates, EraPlusAgainstItsLeagues) {
     // lgERA 3.00 over 90 of his outs, 6.00 over 180: weighted 5.00; ERA 4.00: 125.
     const WeightedPitchingTotals traded[] = {{{100, 900}, 90}, {{200, 900}, 180}};
     EXPECT_EQ(earnedRunAveragePlus({270, 40, 0, 0, 0}, traded), "125");
+}
+
+namespace {
+
+// OPS+ and ERA+ as their definitions read, in fractions of whole numbers of any size: the
+// model the rates are held against.
+struct Fraction {
+    BigInteger numerator, denominator;
+    Fraction operator+(const Fraction& b) const {
+        return {numerator * b.denominator + b.numerator * denominator, denominator * b.denominator};
+    }
+    Fraction operator*(const Fraction& b) const {
+        return {numerator * b.numerator, denominator * b.denominator};
+    }
+    Fraction operator/(const Fraction& b) const {
+        return {numerator * b.denominator, denominator * b.numerator};
+    }
+};
+
+Fraction of(long long numerator, long long denominator = 1) {
+    return {numerator, denominator};
+}
+
+std::optional<std::string> rounded(const Fraction& value) {
+    if (value.denominator.isZero()) return std::nullopt;
+    return roundedQuotient(value.numerator, value.denominator).toString();
+}
+
+// The average of the leagues' part / whole weighted by the entries' weights.
+template <typename Entry, typename Part, typename Whole>
+Fraction weightedAverage(const std::vector<Entry>& leagues, Part part, Whole whole) {
+    Fraction sum = of(0), weights = of(0);
+    for (const Entry& entry : leagues) {
+        sum = sum + of(entry.weight) * of(part(entry.league), whole(entry.league));
+        weights = weights + of(entry.weight);
+    }
+    return sum / weights;
+}
+
+std::optional<std::string> modelOpsPlus(const BattingCounts& p,
+                                        const std::vector<WeightedBattingTotals>& leagues) {
+    const Fraction lgObp = weightedAverage(
+        leagues, [](const LeagueBattingTotals& l) { return l.onBase; },
+        [](const LeagueBattingTotals& l) { return l.plateAppearances; });
+    const Fraction lgSlg = weightedAverage(
+        leagues, [](const LeagueBattingTotals& l) { return l.totalBases; },
+        [](const LeagueBattingTotals& l) { return l.atBats; });
+    const Fraction obp = of(p[C::hits] + p[C::walks], plateAppearances(p));
+    const Fraction slg = of(totalBases(p), p[C::atBats]);
+    if (obp.denominator.isZero() || slg.denominator.isZero() || lgObp.numerator.isZero() ||
+        lgSlg.numerator.isZero())
+        return std::nullopt;
+    return rounded(of(100) * (obp / lgObp + slg / lgSlg + of(-1)));
+}
+
+std::optional<std::string> modelEraPlus(const PitchingCounts& p,
+                                        const std::vector<WeightedPitchingTotals>& leagues) {
+    const Fraction lgEra =
+        of(27) * weightedAverage(
+                     leagues, [](const LeaguePitchingTotals& l) { return l.earnedRuns; },
+                     [](const LeaguePitchingTotals& l) { return l.outs; });
+    if (p.outs == 0 || p.earnedRuns == 0 || lgEra.denominator.isZero()) return std::nullopt;
+    return rounded(of(100) * lgEra / of(27 * p.earnedRuns, p.outs));
+}
+
+}  // namespace
+
+TEST(LeagueRates, OpsPlusAndEraPlusAgreeWithTheirDefinitionsOnRandomSums) {
+    // Small sums make exact halves and zero divisors common; large ones test the range.
+    std::mt19937_64 random(1992);
+    for (int i = 0; i < 20000; ++i) {
+        const long long top = i % 4 == 0 ? (1LL << 40) : i % 4 == 1 ? 1000 : 12;
+        const auto draw = [&] {
+            return static_cast<long long>(random() % static_cast<unsigned long long>(top + 1));
+        };
+        BattingCounts batting{};
+        batting[C::atBats] = draw();
+        batting[C::hits] = draw();
+        batting[C::doubles] = draw() / 3;
+        batting[C::homeRuns] = draw() / 5;
+        batting[C::walks] = draw();
+        const PitchingCounts pitching{draw(), draw(), 0, 0, 0};
+        std::vector<WeightedBattingTotals> battingLeagues;
+        std::vector<WeightedPitchingTotals> pitchingLeagues;
+        for (int league = 0, leagues = 1 + i % 3; league < leagues; ++league) {
+            const long long size = 1 + draw() * 8;
+            battingLeagues.push_back(
+                {{draw() + size, 3 * size, draw() + size, 2 * size}, 1 + draw()});
+            pitchingLeagues.push_back({{draw(), 1 + draw() * 3}, 1 + draw()});
+        }
+        EXPECT_EQ(onBasePlusSluggingPlus(batting, battingLeagues),
+                  modelOpsPlus(batting, battingLeagues))
+            << i;
+        EXPECT_EQ(earnedRunAveragePlus(pitching, pitchingLeagues),
+                  modelEraPlus(pitching, pitchingLeagues))
+            << i;
+    }
 }
