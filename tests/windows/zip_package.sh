@@ -21,9 +21,10 @@ fail() {
 (cd "$work" && unzip -q "$zip") || { echo "FAIL: $zip does not unpack"; exit 1; }
 folder=$(find "$work" -mindepth 1 -maxdepth 1 -type d)
 listing=$(cd "$folder" && find . -type f | sort | tr '\n' ' ')
-expected="./README.txt ./boxtally-sample.exe ./boxtally.exe ./samples/season1992/AL_NL92.stb \
-./samples/season1992/AL_NL92.stp ./samples/season1992/AL_NL92.sts ./samples/season1992/AL_NL92B.stb \
-./samples/season1992/AL_NL92B.stp ./samples/season1992/AL_NL92B.sts ./samples/season1992/README.md "
+expected="./README.txt ./boxtally-sample.exe ./boxtally.exe ./samples/season1992/AL_NL92.league.toml \
+./samples/season1992/AL_NL92.stb ./samples/season1992/AL_NL92.stp ./samples/season1992/AL_NL92.sts \
+./samples/season1992/AL_NL92B.stb ./samples/season1992/AL_NL92B.stp ./samples/season1992/AL_NL92B.sts \
+./samples/season1992/README.md "
 [ "$listing" = "$expected" ] && pass "the zip holds the programs, the README and the season" ||
     fail "the zip holds: $listing"
 head -1 "$folder/README.txt" | grep -q $'^# boxtally\r$' && pass "the README has CR LF line ends" ||
