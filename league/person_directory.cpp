@@ -25,6 +25,7 @@ PersonIndex PersonDirectory::addSplitPerson(const std::string& name, const std::
 
 std::optional<PersonIndex> PersonDirectory::addStint(PersonIndex person, std::size_t season,
                                                      const std::string& team) {
+    splitNames_.insert(persons_[person].name);
     auto [at, added] =
         splitStints_.try_emplace({season, team, persons_[person].name}, StintOwner{person});
     if (added) return std::nullopt;
@@ -33,14 +34,26 @@ std::optional<PersonIndex> PersonDirectory::addStint(PersonIndex person, std::si
 
 PersonIndex PersonDirectory::personOf(std::size_t season, const std::string& team,
                                       const std::string& player) {
-    if (auto split = splitStints_.find({season, team, player}); split != splitStints_.end()) {
-        split->second.seen = true;
-        return split->second.person;
+    if (splitNames_.contains(player)) {
+        if (auto split = splitStints_.find({season, team, player}); split != splitStints_.end()) {
+            split->second.seen = true;
+            return split->second.person;
+        }
     }
     if (auto own = byName_.find(player); own != byName_.end()) return own->second;
     const PersonIndex person = add(player, freeIdFor(player, 1), false);
     byName_.emplace(player, person);
     return person;
+}
+
+std::optional<PersonIndex> PersonDirectory::find(std::size_t season, const std::string& team,
+                                                 const std::string& player) const {
+    if (splitNames_.contains(player)) {
+        if (auto split = splitStints_.find({season, team, player}); split != splitStints_.end())
+            return split->second.person;
+    }
+    if (auto own = byName_.find(player); own != byName_.end()) return own->second;
+    return std::nullopt;
 }
 
 bool PersonDirectory::stintSeen(std::size_t season, const std::string& team,

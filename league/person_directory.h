@@ -47,6 +47,11 @@ public:
     // person, entered at the name's first line.
     PersonIndex personOf(std::size_t season, const std::string& team, const std::string& player);
 
+    // The person of a line, when personOf has entered it (every line's person, once the
+    // league is read).
+    std::optional<PersonIndex> find(std::size_t season, const std::string& team,
+                                    const std::string& player) const;
+
     // Whether personOf was asked for a split person's stint.
     bool stintSeen(std::size_t season, const std::string& team, const std::string& player) const;
 
@@ -64,6 +69,7 @@ private:
     std::vector<Person> persons_;
     std::unordered_map<std::string, PersonIndex> byName_;  // the names' own persons
     std::map<Stint, StintOwner> splitStints_;
+    std::set<std::string, std::less<>> splitNames_;  // the names with a split person
     std::set<std::string> ids_;
 };
 

@@ -98,7 +98,7 @@ TEST(League1992, DivisionStandingsAreThePublishedOnes) {
 }
 
 TEST(League1992, TeamsHaveTheirFullNamesAndTheSharedNamesAreSplit) {
-    League league = league1992();
+    const League league = league1992();
     EXPECT_EQ(league.name, "Major Leagues");
     const Season& season = league.seasons.front();
     EXPECT_EQ(season.label, "1992");
@@ -110,9 +110,8 @@ TEST(League1992, TeamsHaveTheirFullNamesAndTheSharedNamesAreSplit) {
     EXPECT_EQ(season.leagues[jays.league].divisions[jays.division].name, "East");
 
     const auto id = [&](const std::string& team, const std::string& player) {
-        return league.persons[league.persons.personOf(0, team, player)].id;
+        return league.persons[league.persons.find(0, team, player).value()].id;
     };
-    const std::size_t persons = league.persons.size();
     EXPECT_EQ(id("Rangers", "Brown, Kevin"), "brown-kevin");
     EXPECT_EQ(id("Mariners", "Brown, Kevin"), "brown-kevin-2");
     EXPECT_EQ(id("Padres", "Harris, Greg"), "harris-greg");
@@ -123,5 +122,4 @@ TEST(League1992, TeamsHaveTheirFullNamesAndTheSharedNamesAreSplit) {
     // A traded player is one person: David Cone, Mets and Blue Jays.
     EXPECT_EQ(id("Mets", "Cone, David"), "cone-david");
     EXPECT_EQ(id("Blue Jays", "Cone, David"), "cone-david");
-    EXPECT_EQ(league.persons.size(), persons) << "every line's person was known already";
 }

@@ -150,18 +150,17 @@ name = "Jones, Bo"
 id = "bo"
 stints = [{ season = "two", team = "Hawks" }]
 )");
-    League league = readLeague("league.toml");
-    PersonDirectory& persons = league.persons;
-    const std::size_t known = persons.size();
+    const League league = readLeague("league.toml");
+    const PersonDirectory& persons = league.persons;
     const auto id = [&](std::size_t season, const std::string& team, const std::string& player) {
-        return persons[persons.personOf(season, team, player)].id;
+        return persons[persons.find(season, team, player).value()].id;
     };
     // The split person without an id of its own is "-2"; the name's own person keeps the
     // plain slug, though it was met after.
     EXPECT_EQ(id(0, "Hawks", "Smith, Al"), "smith-al");
     EXPECT_EQ(id(0, "Owls", "Smith, Al"), "smith-al-2");
     EXPECT_EQ(id(1, "Owls", "Smith, Al"), "smith-al-2");
-    EXPECT_TRUE(persons[persons.personOf(1, "Owls", "Smith, Al")].split);
+    EXPECT_TRUE(persons[persons.find(1, "Owls", "Smith, Al").value()].split);
     // Another name with the same slug: the next free number, in the order first met.
     EXPECT_EQ(id(0, "Owls", "SMITH, AL"), "smith-al-3");
     EXPECT_EQ(id(0, "Hawks", "Jones, Bo"), "jones-bo");
@@ -169,9 +168,9 @@ stints = [{ season = "two", team = "Hawks" }]
     EXPECT_EQ(id(0, "Hawks", "Con"), "con-2");  // never a device name
     EXPECT_EQ(id(0, "Hawks", "***"), "player");
     EXPECT_EQ(id(0, "Owls", "Peña, Tony"), "pena-tony");
-    EXPECT_EQ(persons[persons.personOf(0, "Owls", "Peña, Tony")].name, "Peña, Tony");
-    EXPECT_EQ(persons.size(), known) << "every line's person was known already";
-    EXPECT_EQ(known, 8u);
+    EXPECT_EQ(persons[persons.find(0, "Owls", "Peña, Tony").value()].name, "Peña, Tony");
+    EXPECT_EQ(persons.find(0, "Owls", "Nobody"), std::nullopt);
+    EXPECT_EQ(persons.size(), 8u);
 }
 
 TEST(Slug, LowercaseAsciiWordsWithoutAccents) {
