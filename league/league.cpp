@@ -5,6 +5,7 @@
 
 #include "league/slug.h"
 #include "platform/path_lookup.h"
+#include "reports/export_fields.h"
 
 namespace boxtally {
 
@@ -146,8 +147,11 @@ private:
                 if (names.teamSet.insert(team).second) names.teams.push_back(team);
                 allTeams_.insert(team);
             },
-            [&](const std::string& team, const std::string& player) {
-                league.persons.personOf(season, team, player);
+            [&](const PlayerKey& key) {
+                PersonDirectory& persons = league.persons;
+                const std::string player = playerNameOf(key);
+                persons.personOf(season, persons.hasSplitPerson(player) ? teamNameOf(key) : "",
+                                 player);
             });
     }
 

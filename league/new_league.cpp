@@ -142,7 +142,7 @@ std::string newLeagueText(const std::string& seasonsFolder, const std::string& o
     for (const FoundSeason& season : found.seasons)
         scanSeasonNames(
             season.files, [&](const std::string& team) { teams.insert(team); },
-            [](const std::string&, const std::string&) {});
+            [](const PlayerKey&) {});
 
     std::string text =
         "# A league of the seasons in " + tomlString(wellFormedUtf8(seasonsFolder)) +

@@ -5,8 +5,8 @@
 namespace boxtally {
 
 PersonIndex PersonDirectory::add(const std::string& name, std::string id, bool split) {
-    ids_.insert(id);
-    persons_.push_back({name, std::move(id), split});
+    const Person& person = persons_.emplace_back(Person{name, std::move(id), split});
+    ids_.insert(person.id);
     return persons_.size() - 1;
 }
 
@@ -42,7 +42,7 @@ PersonIndex PersonDirectory::personOf(std::size_t season, const std::string& tea
     }
     if (auto own = byName_.find(player); own != byName_.end()) return own->second;
     const PersonIndex person = add(player, freeIdFor(player, 1), false);
-    byName_.emplace(player, person);
+    byName_.emplace(persons_[person].name, person);
     return person;
 }
 

@@ -8,13 +8,15 @@
 #pragma once
 
 #include <cstddef>
+#include <deque>
 #include <map>
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <unordered_map>
-#include <vector>
+#include <unordered_set>
 
 namespace boxtally {
 
@@ -32,7 +34,7 @@ public:
     const Person& operator[](PersonIndex index) const { return persons_[index]; }
 
     // Whether an id is a person's already.
-    bool hasId(const std::string& id) const { return ids_.contains(id); }
+    bool hasId(std::string_view id) const { return ids_.contains(id); }
 
     // A split person under the name. The id must be free; an empty one becomes the name's
     // slug with the first free number from 2.
@@ -43,8 +45,12 @@ public:
     std::optional<PersonIndex> addStint(PersonIndex person, std::size_t season,
                                         const std::string& team);
 
+    // Whether the name has a split person: only then does its team tell its person.
+    bool hasSplitPerson(std::string_view name) const { return splitNames_.contains(name); }
+
     // The person of a line: the split person that has the stint, or else the name's own
-    // person, entered at the name's first line.
+    // person, entered at the name's first line. The team is only looked at for a name
+    // with a split person.
     PersonIndex personOf(std::size_t season, const std::string& team, const std::string& player);
 
     // The person of a line, when personOf has entered it (every line's person, once the
@@ -66,11 +72,13 @@ private:
     // The name's slug, or with "-N" the first N from `number` that makes a free id.
     std::string freeIdFor(const std::string& name, int number) const;
 
-    std::vector<Person> persons_;
-    std::unordered_map<std::string, PersonIndex> byName_;  // the names' own persons
+    // A deque keeps each person in place, so that the tables below can look at its name
+    // and id; a season of a million players never holds two copies of them while growing.
+    std::deque<Person> persons_;
+    std::unordered_map<std::string_view, PersonIndex> byName_;  // the names' own persons
+    std::unordered_set<std::string_view> ids_;
     std::map<Stint, StintOwner> splitStints_;
     std::set<std::string, std::less<>> splitNames_;  // the names with a split person
-    std::set<std::string> ids_;
 };
 
 }  // namespace boxtally

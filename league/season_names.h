@@ -5,6 +5,8 @@
 #include <functional>
 #include <string>
 
+#include "reports/stat_records.h"
+
 namespace boxtally {
 
 // A season's three files, as found on disk.
@@ -12,13 +14,14 @@ struct SeasonFiles {
     std::string games, batting, pitching;  // .sts, .stb, .stp
 };
 
-// Calls onTeam with every team name and onPlayer with every player and his team, as the
-// exports show them (trailing blanks and zero bytes trimmed, in UTF-8), in the order the
-// files first hold them: game results, batting, pitching. Each stored spelling comes
-// once; spellings that differ only in trailing bytes come as the same name again.
-// Throws FileFault when a file cannot be read.
-void scanSeasonNames(
-    const SeasonFiles& files, const std::function<void(const std::string&)>& onTeam,
-    const std::function<void(const std::string& team, const std::string& player)>& onPlayer);
+// Calls onTeam with every team name, as the exports show it (trailing blanks and zero
+// bytes trimmed, in UTF-8), in the order the files first hold them (game results, batting,
+// pitching): each stored spelling once, spellings that differ only in trailing bytes as
+// the same name again. Calls onPlayer with the key (team and player, as stored) of every
+// batting and pitching record, in the files' order. Throws FileFault when a file cannot be
+// read.
+void scanSeasonNames(const SeasonFiles& files,
+                     const std::function<void(const std::string&)>& onTeam,
+                     const std::function<void(const PlayerKey&)>& onPlayer);
 
 }  // namespace boxtally
