@@ -3,6 +3,7 @@
 #include <array>
 #include <set>
 
+#include "league/message_text.h"
 #include "league/slug.h"
 #include "platform/path_lookup.h"
 #include "reports/export_fields.h"
@@ -10,10 +11,6 @@
 namespace boxtally {
 
 namespace {
-
-std::string quoted(std::string_view text) {
-    return "\"" + std::string(text) + "\"";
-}
 
 bool isAbsolute(std::string_view path) {
     return path.starts_with('/') || path.starts_with('\\') || (path.size() > 1 && path[1] == ':');
@@ -24,14 +21,6 @@ std::string folderOf(const std::string& path) {
     const std::string withSlash = withSlashes(path);
     const std::size_t slash = withSlash.rfind('/');
     return slash == std::string::npos ? "" : withSlash.substr(0, slash + 1);
-}
-
-std::string asciiLower(std::string_view text) {
-    std::string lower(text);
-    for (char& c : lower) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return lower;
 }
 
 // The names a season's files hold.

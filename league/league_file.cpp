@@ -9,6 +9,7 @@
 
 #include <toml++/toml.h>
 
+#include "league/message_text.h"
 #include "platform/read_only_stream.h"
 
 namespace boxtally {
@@ -22,18 +23,6 @@ int lineOf(const toml::source_region& region) {
 }
 int lineOf(const toml::node& node) {
     return lineOf(node.source());
-}
-
-std::string quoted(std::string_view text) {
-    return "\"" + std::string(text) + "\"";
-}
-
-std::string asciiUpper(std::string_view text) {
-    std::string upper(text);
-    for (char& c : upper) {
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    }
-    return upper;
 }
 
 // Reads the parsed TOML into a LeagueFile; every fault names the file and the line.
@@ -120,7 +109,7 @@ private:
             TeamEntry team{{std::string(key.str()), lineOf(key.source())}, "", ""};
             if (auto name = string(entry, "name")) team.name = name->text;
             if (auto code = string(entry, "code")) {
-                if (asciiUpper(code->text) == "TOT")
+                if (asciiLower(code->text) == "tot")
                     fail(code->line, "team code " + quoted(code->text) + " " + where +
                                          " is taken: \"TOT\" marks a traded player's season total");
                 team.code = code->text;

@@ -54,15 +54,16 @@ struct Fraction {
 
 // The sum over the entries of weight x part / whole, as one fraction; none when an entry
 // that weighs has no whole.
-template <typename Entry, typename Part, typename Whole>
-std::optional<Fraction> weightedSum(std::span<const Entry> entries, Part part, Whole whole) {
+template <typename Entry, typename Totals>
+std::optional<Fraction> weightedSum(std::span<const Entry> entries, long long Totals::*part,
+                                    long long Totals::*whole) {
     Fraction sum;
     for (const Entry& entry : entries) {
         if (entry.weight == 0) continue;
-        const long long wholeOfEntry = whole(entry.league);
+        const long long wholeOfEntry = entry.league.*whole;
         if (wholeOfEntry == 0) return std::nullopt;
         sum.numerator = sum.numerator * wholeOfEntry +
-                        BigInteger(entry.weight) * part(entry.league) * sum.denominator;
+                        BigInteger(entry.weight) * (entry.league.*part) * sum.denominator;
         sum.denominator = sum.denominator * wholeOfEntry;
     }
     return sum;
@@ -183,13 +184,14 @@ std::optional<long long> surelyRounded(std::optional<Bounded> x) {
     return static_cast<long long>(low);
 }
 
-template <typename Entry, typename Part, typename Whole>
-std::optional<Bounded> boundedWeightedSum(std::span<const Entry> entries, Part part, Whole whole) {
+template <typename Entry, typename Totals>
+std::optional<Bounded> boundedWeightedSum(std::span<const Entry> entries, long long Totals::*part,
+                                          long long Totals::*whole) {
     Bounded sum;
     for (const Entry& entry : entries) {
         if (entry.weight == 0) continue;
-        const auto term = divided(bounded(entry.weight) * bounded(part(entry.league)),
-                                  bounded(whole(entry.league)));
+        const auto term = divided(bounded(entry.weight) * bounded(entry.league.*part),
+                                  bounded(entry.league.*whole));
         if (!term) return std::nullopt;
         sum = sum + *term;
     }
@@ -204,12 +206,10 @@ template <typename Entry> Bounded boundedTotalWeight(std::span<const Entry> entr
 
 std::optional<long long> surelyOpsPlus(const BattingCounts& player,
                                        std::span<const WeightedBattingTotals> leagues) {
-    const auto onBase = boundedWeightedSum(
-        leagues, [](const LeagueBattingTotals& l) { return l.onBase; },
-        [](const LeagueBattingTotals& l) { return l.plateAppearances; });
-    const auto slugging = boundedWeightedSum(
-        leagues, [](const LeagueBattingTotals& l) { return l.totalBases; },
-        [](const LeagueBattingTotals& l) { return l.atBats; });
+    const auto onBase = boundedWeightedSum(leagues, &LeagueBattingTotals::onBase,
+                                           &LeagueBattingTotals::plateAppearances);
+    const auto slugging =
+        boundedWeightedSum(leagues, &LeagueBattingTotals::totalBases, &LeagueBattingTotals::atBats);
     const Bounded weight = boundedTotalWeight(leagues);
     const auto onBaseShare = divided(
         divided(bounded(player[C::hits] + player[C::walks]), bounded(plateAppearances(player))),
@@ -223,9 +223,8 @@ std::optional<long long> surelyOpsPlus(const BattingCounts& player,
 
 std::optional<long long> surelyEraPlus(const PitchingCounts& player,
                                        std::span<const WeightedPitchingTotals> leagues) {
-    const auto earnedRuns = boundedWeightedSum(
-        leagues, [](const LeaguePitchingTotals& l) { return l.earnedRuns; },
-        [](const LeaguePitchingTotals& l) { return l.outs; });
+    const auto earnedRuns =
+        boundedWeightedSum(leagues, &LeaguePitchingTotals::earnedRuns, &LeaguePitchingTotals::outs);
     if (!earnedRuns || player.outs == 0) return std::nullopt;  // no ERA
     return surelyRounded(divided(*earnedRuns * bounded(player.outs) * Bounded{100, 0},
                                  boundedTotalWeight(leagues) * bounded(player.earnedRuns)));
@@ -237,12 +236,10 @@ std::optional<std::string> exactOpsPlus(const BattingCounts& player,
                                         std::span<const WeightedBattingTotals> leagues) {
     // lgOBP = X / W and lgSLG = Y / W, W the weights' sum: OPS+ = 100 (ob W / (pa X) +
     // tb W / (ab Y) - 1), taken over one denominator.
-    const auto onBase = weightedSum(
-        leagues, [](const LeagueBattingTotals& l) { return l.onBase; },
-        [](const LeagueBattingTotals& l) { return l.plateAppearances; });
-    const auto slugging = weightedSum(
-        leagues, [](const LeagueBattingTotals& l) { return l.totalBases; },
-        [](const LeagueBattingTotals& l) { return l.atBats; });
+    const auto onBase =
+        weightedSum(leagues, &LeagueBattingTotals::onBase, &LeagueBattingTotals::plateAppearances);
+    const auto slugging =
+        weightedSum(leagues, &LeagueBattingTotals::totalBases, &LeagueBattingTotals::atBats);
     const long long pa = plateAppearances(player), ab = player[C::atBats];
     if (!onBase || !slugging || pa == 0 || ab == 0 || onBase->numerator.isZero() ||
         slugging->numerator.isZero())
@@ -259,9 +256,8 @@ std::optional<std::string> exactOpsPlus(const BattingCounts& player,
 std::optional<std::string> exactEraPlus(const PitchingCounts& player,
                                         std::span<const WeightedPitchingTotals> leagues) {
     // lgERA / 27 = Z / W, W the weights' sum: ERA+ = 100 Z outs / (W er).
-    const auto earnedRuns = weightedSum(
-        leagues, [](const LeaguePitchingTotals& l) { return l.earnedRuns; },
-        [](const LeaguePitchingTotals& l) { return l.outs; });
+    const auto earnedRuns =
+        weightedSum(leagues, &LeaguePitchingTotals::earnedRuns, &LeaguePitchingTotals::outs);
     const BigInteger weight = totalWeight(leagues);
     if (!earnedRuns || player.outs == 0 || player.earnedRuns == 0 || weight.isZero())
         return std::nullopt;

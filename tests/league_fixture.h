@@ -22,6 +22,12 @@ inline std::string pitcher(const std::string& team, const std::string& player) {
     return pitcherRecord(team, player, {6, 0, 2, 2, 5, 1, 4});
 }
 
+// A league file's alignment of one league with one division.
+inline std::string oneDivision(const std::string& teams) {
+    return "[[league]]\nname = \"L\"\n  [[league.division]]\n  name = \"D\"\n  teams = [" + teams +
+           "]\n";
+}
+
 class LeagueFolder {
 public:
     // With enter true the tests work inside the folder, and its files are named

@@ -208,11 +208,12 @@ std::optional<std::string> rounded(const Fraction& value) {
 }
 
 // The average of the leagues' part / whole weighted by the entries' weights.
-template <typename Entry, typename Part, typename Whole>
-Fraction weightedAverage(const std::vector<Entry>& leagues, Part part, Whole whole) {
+template <typename Entry, typename Totals>
+Fraction weightedAverage(const std::vector<Entry>& leagues, long long Totals::*part,
+                         long long Totals::*whole) {
     Fraction sum = of(0), weights = of(0);
     for (const Entry& entry : leagues) {
-        sum = sum + of(entry.weight) * of(part(entry.league), whole(entry.league));
+        sum = sum + of(entry.weight) * of(entry.league.*part, entry.league.*whole);
         weights = weights + of(entry.weight);
     }
     return sum / weights;
@@ -220,12 +221,10 @@ Fraction weightedAverage(const std::vector<Entry>& leagues, Part part, Whole who
 
 std::optional<std::string> modelOpsPlus(const BattingCounts& p,
                                         const std::vector<WeightedBattingTotals>& leagues) {
-    const Fraction lgObp = weightedAverage(
-        leagues, [](const LeagueBattingTotals& l) { return l.onBase; },
-        [](const LeagueBattingTotals& l) { return l.plateAppearances; });
-    const Fraction lgSlg = weightedAverage(
-        leagues, [](const LeagueBattingTotals& l) { return l.totalBases; },
-        [](const LeagueBattingTotals& l) { return l.atBats; });
+    const Fraction lgObp = weightedAverage(leagues, &LeagueBattingTotals::onBase,
+                                           &LeagueBattingTotals::plateAppearances);
+    const Fraction lgSlg =
+        weightedAverage(leagues, &LeagueBattingTotals::totalBases, &LeagueBattingTotals::atBats);
     const Fraction obp = of(p[C::hits] + p[C::walks], plateAppearances(p));
     const Fraction slg = of(totalBases(p), p[C::atBats]);
     if (obp.denominator.isZero() || slg.denominator.isZero() || lgObp.numerator.isZero() ||
@@ -236,10 +235,8 @@ std::optional<std::string> modelOpsPlus(const BattingCounts& p,
 
 std::optional<std::string> modelEraPlus(const PitchingCounts& p,
                                         const std::vector<WeightedPitchingTotals>& leagues) {
-    const Fraction lgEra =
-        of(27) * weightedAverage(
-                     leagues, [](const LeaguePitchingTotals& l) { return l.earnedRuns; },
-                     [](const LeaguePitchingTotals& l) { return l.outs; });
+    const Fraction lgEra = of(27) * weightedAverage(leagues, &LeaguePitchingTotals::earnedRuns,
+                                                    &LeaguePitchingTotals::outs);
     if (p.outs == 0 || p.earnedRuns == 0 || lgEra.denominator.isZero()) return std::nullopt;
     return rounded(of(100) * lgEra / of(27 * p.earnedRuns, p.outs));
 }

@@ -97,16 +97,8 @@ TEST(League, SeasonFilesAreFoundBesideTheLeagueFileWhateverTheirLetterCase) {
     writeFile(folder.folder() / "DATA/S1.STS", game("Hawks", 1, "Owls", 0));
     writeFile(folder.folder() / "DATA/s1.Stb", batter("Hawks", "Smith, Al"));
     writeFile(folder.folder() / "DATA/S1.stp", "");
-    folder.league(R"(name = "Elsewhere"
-[[league]]
-name = "L"
-  [[league.division]]
-  name = "D"
-  teams = ["Hawks", "Owls"]
-[[season]]
-label = "one"
-stats = "../data/s1"
-)",
+    folder.league("name = \"Elsewhere\"\n" + oneDivision(R"("Hawks", "Owls")") +
+                      "[[season]]\nlabel = \"one\"\nstats = \"../data/s1\"\n",
                   "leagues/My League.toml");
     const League league = readLeague("LEAGUES/my league.toml");
     const Season& season = league.seasons.at(0);
@@ -130,13 +122,7 @@ TEST(League, PersonsAreNamesAcrossTeamsAndSeasonsSplitWhereTheFileSaysSo) {
                   pitcher("Owls", "Smith, Al") + pitcher("Hawks", "Jones, Bo"));
     folder.season("S2", game("Hawks", 1, "Owls", 0),
                   batter("Owls", "Smith, Al") + batter("Hawks", "Jones, Bo"));
-    folder.league(R"(name = "People"
-[[league]]
-name = "L"
-  [[league.division]]
-  name = "D"
-  teams = ["Hawks", "Owls"]
-[[season]]
+    folder.league("name = \"People\"\n" + oneDivision(R"("Hawks", "Owls")") + R"([[season]]
 label = "one"
 stats = "S1"
 [[season]]
