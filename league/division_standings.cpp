@@ -136,6 +136,16 @@ std::vector<DivisionStandings> divisionStandings(const Season& season) {
     return standings;
 }
 
+long long mostGamesPlayed(const std::vector<DivisionStandings>& standings, std::size_t league) {
+    long long most = 0;
+    for (const DivisionStandings& division : standings) {
+        if (division.league != league) continue;
+        for (const TeamStanding& team : division.teams)
+            most = std::max(most, team.wins + team.losses);
+    }
+    return most;
+}
+
 std::vector<TeamSeason> teamSeasons(const Season& season,
                                     const std::vector<DivisionStandings>& standings) {
     std::vector<TeamSeason> seasons;

@@ -40,6 +40,10 @@ struct DivisionStandings {
 // league was read).
 std::vector<DivisionStandings> divisionStandings(const Season& season);
 
+// The most games any team of the league played: a team game, to which the leaders'
+// minimums per game are held.
+long long mostGamesPlayed(const std::vector<DivisionStandings>& standings, std::size_t league);
+
 // A team's season record, for its season-by-season history.
 struct TeamSeason {
     std::string season;      // the label

@@ -109,6 +109,9 @@ stats = "S1"
     EXPECT_EQ(rowsOf(season, standings[1]), west);
     EXPECT_EQ(rowsOf(season, standings[2]), only);
 
+    EXPECT_EQ(mostGamesPlayed(standings, 0), 6);  // Hawks
+    EXPECT_EQ(mostGamesPlayed(standings, 1), 12);
+
     const std::vector<TeamSeason> teams = teamSeasons(season, standings);
     ASSERT_EQ(teams.size(), 10u);
     EXPECT_EQ(teams.front().season, "one");
