@@ -5,6 +5,7 @@
 
 #include "platform/clock.h"
 #include "platform/record_reader.h"
+#include "reports/game_decision.h"
 #include "reports/report_channel.h"
 #include "reports/report_header.h"
 #include "reports/season_summary.h"
@@ -57,9 +58,8 @@ void addGame(TeamTable& table, const GameRecord& game) {
     second.errors += game.secondErrors;
     first.runsAllowed += game.secondRuns;
     second.runsAllowed += game.firstRuns;
-    // A tie goes to the first team.
-    TeamLine& winner = game.firstRuns < game.secondRuns ? second : first;
-    TeamLine& loser = game.firstRuns < game.secondRuns ? first : second;
+    TeamLine& winner = firstTeamWon(game) ? first : second;
+    TeamLine& loser = firstTeamWon(game) ? second : first;
     winner.wins += 1;
     loser.losses += 1;
 }

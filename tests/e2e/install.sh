@@ -32,10 +32,16 @@ share/man/man1/boxtally.1.gz:doc/boxtally.1
 share/man/man1/boxtally-sample.1.gz:doc/boxtally-sample.1
 share/bash-completion/completions/boxtally:completion/boxtally.bash
 share/bash-completion/completions/boxtally-sample:completion/boxtally-sample.bash
+<<<<<<< HEAD
 share/doc/boxtally/README.md:README.md
 share/doc/boxtally/copyright:
 share/doc/boxtally/changelog.gz:packaging/debian/changelog"
 for file in README.md AL_NL92.sts AL_NL92.stb AL_NL92.stp AL_NL92B.sts AL_NL92B.stb AL_NL92B.stp; do
+=======
+share/doc/boxtally/README.md:README.md"
+for file in README.md AL_NL92.league.toml AL_NL92.sts AL_NL92.stb AL_NL92.stp AL_NL92B.sts AL_NL92B.stb \
+    AL_NL92B.stp; do
+>>>>>>> league
     sources+=$'\n'"$season/$file:samples/season1992/$file"
 done
 expected=$(cut -d: -f1 <<<"${sources#$'\n'}" | LC_ALL=C sort)

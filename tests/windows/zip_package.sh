@@ -20,7 +20,8 @@ mkdir "$downloads"
 (cd "$downloads" && unzip -q "$zip") || { echo "FAIL: $zip does not unpack"; exit 1; }
 folder=$(find "$downloads" -mindepth 1 -maxdepth 1 -type d)
 listing=$(cd "$folder" && find . -type f | sort | tr '\n' ' ')
-expected="./LICENSE.txt ./README.txt ./boxtally-sample.exe ./boxtally.exe ./samples/season1992/AL_NL92.stb \
+expected="./LICENSE.txt ./README.txt ./boxtally-sample.exe ./boxtally.exe \
+./samples/season1992/AL_NL92.league.toml ./samples/season1992/AL_NL92.stb \
 ./samples/season1992/AL_NL92.stp ./samples/season1992/AL_NL92.sts ./samples/season1992/AL_NL92B.stb \
 ./samples/season1992/AL_NL92B.stp ./samples/season1992/AL_NL92B.sts ./samples/season1992/README.md "
 [ "$listing" = "$expected" ] && pass "the zip holds the programs, the README and the season" ||
