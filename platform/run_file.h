@@ -16,8 +16,8 @@
 namespace boxtally {
 
 struct RunFile {
-    int fd = -1;       // open for reading and writing
-    std::string name;  // its name in the folder while it has one
+    int fd = -1;             // open for reading and writing
+    std::string name;        // its name in the folder while it has one
     std::string registered;  // the path registered for removal, when it has one
 };
 
