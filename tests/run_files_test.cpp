@@ -43,8 +43,8 @@ void makeSeasonOfSingleRecordPlayers(const fs::path& folder) {
     std::string batting;
     batting.reserve(200000 * 56);
     for (int i = 0; i < 200000; ++i)
-        batting += batterRecord("Team" + std::to_string(i % 20), "Player" + std::to_string(i),
-                                {4, 1});
+        batting +=
+            batterRecord("Team" + std::to_string(i % 20), "Player" + std::to_string(i), {4, 1});
     writeFile(folder / "season.stb", batting);
     writeFile(folder / "season.sts", gameRecord({"Team0", 3, 7, 0}, {"Team1", 2, 5, 1}));
     writeFile(folder / "season.stp", pitcherRecord("Team0", "Pitcher", {27, 2, 2, 5, 1, 6}));
@@ -60,18 +60,18 @@ TEST(RunFiles, NothingOfARunKilledBySigkillIsLeft) {
         if (null < 0 || ::chdir(folder.path().c_str()) != 0) ::_exit(126);
         for (int fd = 0; fd <= 2; ++fd) ::dup2(null, fd);
         ::setenv("TMPDIR", temporary.path().c_str(), 1);
-        ::execl(boxtallyBinary().c_str(), "boxtally", "--batch", "season", "--sort-memory",
-                "92000", "--quiet", nullptr);
+        ::execl(boxtallyBinary().c_str(), "boxtally", "--batch", "season", "--sort-memory", "92000",
+                "--quiet", nullptr);
         ::_exit(127);
     }
     // Killed once it holds both its new report and a work file.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     int status = 0;
     bool running = true;
-    while (running && (filesOpenUnder(pid, temporary.path()) == 0 ||
-                       filesOpenUnder(pid, folder.path()) < 2)) {
-        running = ::waitpid(pid, &status, WNOHANG) == 0 &&
-                  std::chrono::steady_clock::now() < deadline;
+    while (running &&
+           (filesOpenUnder(pid, temporary.path()) == 0 || filesOpenUnder(pid, folder.path()) < 2)) {
+        running =
+            ::waitpid(pid, &status, WNOHANG) == 0 && std::chrono::steady_clock::now() < deadline;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     ::kill(pid, SIGKILL);
@@ -127,13 +127,14 @@ TEST_F(NamedRunFiles, ALaterRunRemovesOnlyUnlockedLeftoversOfItsOwnPatternAndUse
     ASSERT_EQ(leftover.rfind(".r.PRN.boxtally-", 0), 0u) << leftover;
     // Names a later run must leave: a live run's (locked), another user's, the user's
     // own files that only look alike, a folder.
-    for (const char* name : {".live.boxtally-Abc123", ".theirs.boxtally-Abc123",
-                             ".r.PRN.Abc123", "r.PRN.boxtally-Abc123", ".x.boxtally-Abc12"})
+    for (const char* name : {".live.boxtally-Abc123", ".theirs.boxtally-Abc123", ".r.PRN.Abc123",
+                             "r.PRN.boxtally-Abc123", ".x.boxtally-Abc12"})
         writeFile(folder / name, "kept");
     fs::create_directory(folder / ".dir.boxtally-Abc123");
     const int live = ::open(".live.boxtally-Abc123", O_RDONLY | O_CLOEXEC);
     ASSERT_EQ(::flock(live, LOCK_SH), 0);
-    const bool otherUser = ::geteuid() == 0 && ::chown(".theirs.boxtally-Abc123", 65534, 65534) == 0;
+    const bool otherUser =
+        ::geteuid() == 0 && ::chown(".theirs.boxtally-Abc123", 65534, 65534) == 0;
 
     boxtally::OutputFile later("other.PRN");
     ::close(live);
