@@ -277,3 +277,38 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& paramInfo) { return paramInfo.param.name; });
 
 }  // namespace
+
+namespace {
+
+// A copy in place that fails half-way (here the report is a file mounted from a full
+// small disk that cannot reserve room ahead): the whole report is kept in the temporary
+// folder, and the message names it.
+TEST(ReportWrittenInPlace, KeepsTheWholeReportWhenTheCopyFails) {
+    Place place;
+    const DestinationCase asRoot{"", "", false, "", 0, ""};
+    ASSERT_TRUE(place.prepare(asRoot));
+    const std::string disk = "mount -o loop disk.img disk 2>/dev/null || exit 77; ";
+    CommandResult setup = place.run(
+        "[ $(id -u) = 0 ] || exit 77; truncate -s 1M disk.img && mkfs.ext2 -q -F disk.img && "
+        "mkdir disk && printf old > tiny.PRN && unshare -m sh -c '" +
+        disk + "true' || exit 77");
+    if (setup.status == 77) GTEST_SKIP() << "no loop device or mount namespace here";
+    ASSERT_EQ(setup.status, 0) << setup.err;
+
+    CommandResult run = place.run("unshare -m sh -c '" + disk +
+                                  "printf old > disk/r.PRN && head -c 2000000 /dev/zero > "
+                                  "disk/full 2>/dev/null; mount --bind disk/r.PRN tiny.PRN && "
+                                  "exec \"$@\"' sh boxtally --batch tiny");
+    EXPECT_EQ(run.status, 1);
+    const std::string said = "boxtally: Disk full: tiny.PRN; the report was kept in " +
+                             place.temporary.path().string() + "/tiny.PRN.kept-";
+    ASSERT_EQ(run.err.substr(0, said.size()), said) << run.err;
+    const std::string kept = run.err.substr(said.size() - std::string("tiny.PRN.kept-").size());
+    ASSERT_EQ(kept.size(), std::string("tiny.PRN.kept-XXXXXX\n").size()) << kept;
+    EXPECT_EQ(place.temporary.listing() + "\n", kept);
+    EXPECT_EQ(readFile(place.temporary / place.temporary.listing()),
+              readFile(fixture("tiny.full-full.PRN")));
+    EXPECT_EQ(readFile(place.folder / "tiny.PRN"), "old") << "the name's own file is untouched";
+}
+
+}  // namespace
