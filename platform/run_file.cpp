@@ -52,7 +52,13 @@ int makeNamed(int folderFd, const std::string& folderPath, std::string_view stem
             if (errno == EEXIST) continue;
             return errno;
         }
-        TempFiles::add(path);
+        try {
+            TempFiles::add(path);
+        } catch (...) {
+            ::unlinkat(folderFd, name.c_str(), 0);
+            ::close(fd);
+            throw;
+        }
         if (::flock(fd, LOCK_EX) == 0 && stillNamed(fd, folderFd, name)) {
             made = RunFile{fd, name, path};
             return 0;
@@ -61,6 +67,13 @@ int makeNamed(int folderFd, const std::string& folderPath, std::string_view stem
         ::close(fd);
     }
     return EEXIST;
+}
+
+// An unnamed file is given its name through /proc/self/fd (or, with the privilege for
+// it, straight from its descriptor): without either it could never have one.
+bool canLinkUnnamed() {
+    static const bool can = ::access("/proc/self/fd", X_OK) == 0 || ::geteuid() == 0;
+    return can;
 }
 
 bool isPatternLetter(char c) {
@@ -116,7 +129,7 @@ std::string freshRunFileName(std::string_view stem) {
 
 int makeRunFile(int folderFd, const std::string& folderPath, std::string_view stem, mode_t mode,
                 RunFile& made) {
-    if (!namedOnly) {
+    if (!namedOnly && canLinkUnnamed()) {
         const int fd = ::openat(folderFd, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, mode);
         if (fd >= 0) {
             // Locked from the start: the name it is given at the end is never a leftover.
