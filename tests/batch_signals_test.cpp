@@ -62,19 +62,6 @@ bool waitForLine(pid_t pid, const fs::path& log, const std::string& line, int& s
     return true;
 }
 
-// How many files without a name the process holds open in the folder: the new report
-// shows as "FOLDER/#INODE (deleted)".
-int unnamedFilesOpenIn(pid_t pid, const fs::path& folder) {
-    int count = 0;
-    std::error_code ignored;
-    for (const auto& entry :
-         fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd", ignored)) {
-        const std::string target = fs::read_symlink(entry.path(), ignored).string();
-        if (target.rfind(folder.string() + "/#", 0) == 0) ++count;
-    }
-    return count;
-}
-
 // Some 13,000 batting passes and 10,000 pitching passes at the memory figure 92000.
 void makeLargeSeason(const fs::path& folder) {
     ASSERT_EQ(runCommand(quoted(sampleBinary()) +
@@ -112,7 +99,7 @@ TEST_P(BatchSignals, EndTheRunByTheSignalLeavingTheEarlierReportAndNoFiles) {
     ASSERT_GT(pid, 0);
     int status = 0;
     const bool running = waitForLine(pid, log, c.sentAfter, status);
-    const int newReportsThen = running ? unnamedFilesOpenIn(pid, folder.path()) : 0;
+    const int newReportsThen = running ? filesOpenBy(pid, folder.path().string() + "/#") : 0;
     if (running) {
         ::kill(pid, c.signalNumber);
         ASSERT_EQ(::waitpid(pid, &status, 0), pid);

@@ -25,18 +25,6 @@ using namespace boxtally::testing;
 
 namespace {
 
-// How many files under the folder the process holds open.
-int filesOpenUnder(pid_t pid, const fs::path& folder) {
-    int count = 0;
-    std::error_code ignored;
-    for (const auto& entry :
-         fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd", ignored)) {
-        const std::string target = fs::read_symlink(entry.path(), ignored).string();
-        if (target.rfind(folder.string() + "/", 0) == 0) ++count;
-    }
-    return count;
-}
-
 // A season of 200,000 batters each of their own: far more than the sort's memory holds
 // at the figure 92000, so its players go to the work file.
 void makeSeasonOfSingleRecordPlayers(const fs::path& folder) {
@@ -68,8 +56,8 @@ TEST(RunFiles, NothingOfARunKilledBySigkillIsLeft) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     int status = 0;
     bool running = true;
-    while (running &&
-           (filesOpenUnder(pid, temporary.path()) == 0 || filesOpenUnder(pid, folder.path()) < 2)) {
+    while (running && (filesOpenBy(pid, temporary.path().string() + "/") == 0 ||
+                       filesOpenBy(pid, folder.path().string() + "/") < 2)) {
         running =
             ::waitpid(pid, &status, WNOHANG) == 0 && std::chrono::steady_clock::now() < deadline;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
