@@ -146,7 +146,8 @@ struct Outcome {
 };
 
 // Feeds the report to the spooler as it reads, keeps what it says, until it ends.
-Outcome feed(std::string_view report, Spooler& spooler, Pipe& input, Pipe& chatter) {
+Outcome feed(std::string_view report, Spooler& spooler, Pipe& input, Pipe& chatter,
+             const std::string& name) {
     setNonBlocking(input.writeEnd());
     setNonBlocking(chatter.readEnd());
     Outcome outcome;
@@ -157,8 +158,7 @@ Outcome feed(std::string_view report, Spooler& spooler, Pipe& input, Pipe& chatt
         // A closed end is left out (a negative descriptor is not watched).
         pollfd watched[2] = {{chatterOpen ? chatter.readEnd() : -1, POLLIN, 0},
                              {input.writeEnd(), POLLOUT, 0}};
-        if (::poll(watched, 2, 20) < 0 && errno != EINTR)
-            throw FileFault::fromErrno(errno, "printer");
+        if (::poll(watched, 2, 20) < 0 && errno != EINTR) throw FileFault::fromErrno(errno, name);
         if (watched[0].revents != 0) keepChatter(chatter.readEnd(), outcome.said, chatterOpen);
         if ((watched[1].revents & POLLOUT) != 0) {
             const ssize_t put = ::write(input.writeEnd(), report.data() + written,
@@ -202,7 +202,7 @@ std::optional<std::string> printReport(std::string_view report, const std::strin
                ": " + words.front();
     }
     chatter.closeWriteEnd();
-    const Outcome outcome = feed(report, spooler, input, chatter);
+    const Outcome outcome = feed(report, spooler, input, chatter, name);
     const int status = outcome.status;
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
         const std::string said = chatterAsOneLine(outcome.said);
