@@ -234,6 +234,9 @@ void OutputFile::checkStillReplaceable() {
     if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
         throw FileFault::fromErrno(EISDIR, typedPath_);
     if ((attributes & FILE_ATTRIBUTE_READONLY) != 0) throw FileFault::fromErrno(EACCES, typedPath_);
+    // Held open by a program that does not share it: asked before anything is renamed.
+    if (const DWORD refusal = replaceRefusal(s.path); refusal != 0)
+        throw windowsFault(refusal, typedPath_);
 }
 
 void OutputFile::replaceKeepingOld() {
