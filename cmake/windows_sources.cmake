@@ -2,7 +2,7 @@
 # platform/windows/ takes its place. Included by the top-level CMakeLists.txt; works on
 # CORE_SOURCES.
 set(POSIX_PLATFORM_SOURCES terminal_backend exit_cleanup temp_files path_lookup output_file
-    work_folder work_file record_reader file_io print_spooler)
+    work_folder work_file record_reader file_io print_spooler run_file)
 list(TRANSFORM POSIX_PLATFORM_SOURCES PREPEND ${CMAKE_SOURCE_DIR}/platform/)
 list(TRANSFORM POSIX_PLATFORM_SOURCES APPEND .cpp)
 list(REMOVE_ITEM CORE_SOURCES ${POSIX_PLATFORM_SOURCES})

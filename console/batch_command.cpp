@@ -14,6 +14,8 @@
 #include "platform/file_fault.h"
 #include "platform/keyboard.h"
 #include "platform/message_line.h"
+#include "platform/output_file.h"
+#include "platform/output_set.h"
 #include "platform/print_spooler.h"
 #include "platform/standard_streams.h"
 #include "platform/status_display.h"
@@ -92,6 +94,8 @@ RunSettings batchSettings(const CommandLine& line) {
     settings.statsBaseName = deriveStatsBaseName(*line.value("--batch"));
     if (settings.statsBaseName.empty()) throw UsageError("--batch needs the base name of a season");
     settings.tempFolder = line.value("--temp-dir");
+    if (settings.tempFolder == "") throw UsageError("no folder name given to --temp-dir");
+    if (line.value("--output") == "") throw UsageError("no file name given to --output");
     setDestination(settings, line);
     const SectionMode batting = sectionMode(line, "--batting");
     const SectionMode pitching = sectionMode(line, "--pitching");
@@ -105,6 +109,28 @@ RunSettings batchSettings(const CommandLine& line) {
     return settings;
 }
 
+// Every place the run writes, checked before it reads a record: a fault found after
+// the run would cost the whole run. The statistics files are never written (the report,
+// an export, standard output), the temporary folder takes files, and each destination
+// can be opened as it will be when the run writes it.
+void checkDestinations(const RunSettings& settings) {
+    checkReportIsNotAnInput(settings.destination, settings.statsBaseName);
+    const std::vector<std::string> exports =
+        settings.format == ExportFormat::prn ? std::vector<std::string>() : exportPaths(settings);
+    for (const std::string& path : exports) {
+        if (path == "-")
+            checkStandardOutputIsNotAnInput(settings.statsBaseName);
+        else
+            checkNotAnInput(path, settings.statsBaseName, "export");
+    }
+    WorkFolder work(WorkFolder::baseFor(settings.tempFolder));
+    if (settings.destination.kind == ReportDestination::Kind::file)
+        OutputFile::check(settings.destination.path);
+    for (const std::string& path : exports) {
+        if (path != "-") OutputSet::check(path);
+    }
+}
+
 // Makes the report; the exit status.
 int runBatch(RunSettings& settings, bool showProgress) {
     installExitCleanup();
@@ -114,12 +140,10 @@ int runBatch(RunSettings& settings, bool showProgress) {
     NoKeyboard keyboard;
     std::string fault;
     try {
+        checkDestinations(settings);
         if (settings.format == ExportFormat::prn) {
             runReport(settings, display, keyboard);
         } else {
-            for (const std::string& path : exportPaths(settings)) {
-                if (path != "-") checkNotAnInput(path, settings.statsBaseName, "export");
-            }
             SeasonSummary summary;
             runReport(settings, display, keyboard, nullptr, &summary);
             writeSeasonExports(settings, summary);

@@ -6,6 +6,7 @@
 #include "platform/standard_streams.h"
 
 int main(int argc, char** argv) {
+    boxtally::openClosedStandardStreams();
     boxtally::useBinaryStandardStreams();
     return boxtally::runBoxtally(std::vector<std::string>(argv + 1, argv + argc));
 }

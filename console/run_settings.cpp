@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/file_fault.h"
+#include "platform/output_file.h"
 #include "platform/path_lookup.h"
 #include "platform/system_memory.h"
 
@@ -37,14 +38,61 @@ std::int64_t parseSortMemory(const std::string& text, const std::string& what) {
     return std::min(value, largestFigure);
 }
 
+namespace {
+
+constexpr const char* inputExtensions[] = {".sts", ".stb", ".stp"};
+
+std::string folderOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? "." : path.substr(0, slash + 1);
+}
+
+std::string leafOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The statistics file the lookup finds for the name; nothing when it finds none or
+// more than one (the run itself then says so).
+std::optional<std::string> inputFound(const std::string& typed) {
+    try {
+        return findExisting(typed);
+    } catch (const FileFault&) {
+        return std::nullopt;
+    }
+}
+
+// Stops the run when the open descriptor is one of the statistics files.
+void checkDescriptorIsNotAnInput(int fd, const std::string& statsBaseName) {
+    for (const char* extension : inputExtensions) {
+        std::optional<std::string> input = inputFound(statsBaseName + extension);
+        if (input && descriptorIsFile(fd, *input))
+            throw FileFault::of("Input file is output file", *input);
+    }
+}
+
+}  // namespace
+
 void checkNotAnInput(const std::string& path, const std::string& statsBaseName,
                      const std::string& what) {
+    if (std::optional<int> fd = descriptorNamed(path)) {
+        checkDescriptorIsNotAnInput(*fd, statsBaseName);
+        return;
+    }
     const std::string written = pathForNewFile(path);
-    for (const char* extension : {".sts", ".stb", ".stp"}) {
-        std::optional<std::string> input = findExisting(statsBaseName + extension);
-        if (input && sameFile(*input, written))
+    for (const char* extension : inputExtensions) {
+        const std::string typedInput = statsBaseName + extension;
+        std::optional<std::string> input = inputFound(typedInput);
+        const std::string wouldBeFound = pathForNewFile(typedInput);
+        if ((input && sameFile(*input, written)) ||
+            (sameNameIgnoringCase(leafOf(wouldBeFound), leafOf(written)) &&
+             sameFile(folderOf(wouldBeFound), folderOf(written))))
             throw FileFault::of("The " + what + " would overwrite an input file", path);
     }
+}
+
+void checkStandardOutputIsNotAnInput(const std::string& statsBaseName) {
+    checkDescriptorIsNotAnInput(1, statsBaseName);
 }
 
 void checkReportIsNotAnInput(const ReportDestination& destination,
@@ -53,6 +101,8 @@ void checkReportIsNotAnInput(const ReportDestination& destination,
     if (destination.kind == ReportDestination::Kind::file ||
         destination.kind == ReportDestination::Kind::printer)
         checkNotAnInput(destination.path, statsBaseName, "report");
+    if (destination.kind == ReportDestination::Kind::standardOutput)
+        checkStandardOutputIsNotAnInput(statsBaseName);
 }
 
 std::int64_t defaultSortMemory() {

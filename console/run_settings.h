@@ -47,14 +47,22 @@ std::int64_t parseSortMemory(const std::string& text, const std::string& what);
 
 // Stops the run (FileFault) before it would destroy a file that is not its own: a
 // report file (or the file a failed print job is kept in) that would replace one of
-// the statistics files, also through a link. Both the session and the batch run call
-// it before the report is created.
+// the statistics files, and standard output that is one of them. Both the session and
+// the batch run call it before the report is created.
 void checkReportIsNotAnInput(const ReportDestination& destination,
                              const std::string& statsBaseName);
 
-// The same for any file the run writes; what: "report" or "export".
+// The same for any file the run writes; what: "report" or "export". The name may not
+// be a statistics file: the same file (through a link, a hard link, or an open
+// descriptor such as /dev/stdout: "Input file is output file: INPUT"), nor a name that
+// the program's own lookup would take for one (the same folder and the name in another
+// letter case): "The report would overwrite an input file: PATH".
 void checkNotAnInput(const std::string& path, const std::string& statsBaseName,
                      const std::string& what);
+
+// Standard output may not be a statistics file (`--output - >> NAME.stb`), whatever is
+// written to it: "Input file is output file: INPUT".
+void checkStandardOutputIsNotAnInput(const std::string& statsBaseName);
 
 // The print command: BOXTALLY_PRINTER, or empty for the system's own way (see
 // printReport).

@@ -1,5 +1,6 @@
 // The pure name rules of path_lookup.h, shared by the POSIX and the Windows side: the
-// backslash as a folder separator and the DOS wildcard match.
+// backslash as a folder separator, names compared ignoring letter case, and the DOS
+// wildcard match.
 #include <algorithm>
 #include <utility>
 
@@ -31,6 +32,12 @@ std::pair<std::string_view, std::string_view> splitExtension(std::string_view na
 }
 
 }  // namespace
+
+bool sameNameIgnoringCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return folded(x) == folded(y);
+           });
+}
 
 std::string withSlashes(std::string_view typed) {
     std::string path(typed);

@@ -1,9 +1,12 @@
 #include "platform/exit_cleanup.h"
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <csignal>
+#include <ctime>
 
 #include "platform/temp_files.h"
 
@@ -20,10 +23,11 @@ volatile RestoreHook restoreHook = nullptr;
 static_assert(std::atomic<pid_t>::is_always_lock_free, "read in a signal handler");
 std::atomic<pid_t> watchedChild{0};
 
-// What every way out by a signal does before the process ends.
+// What every way out by a signal does before the process ends: the spooler's group is
+// ended first, so that nothing the run started goes on without it.
 void cleanUpForExit() noexcept {
     if (RestoreHook hook = restoreHook) hook();
-    if (pid_t child = watchedChild.load(); child > 0) ::kill(child, SIGTERM);
+    if (pid_t child = watchedChild.load(); child > 0) endChildProcessGroup(child);
     TempFiles::removeAllOnExit();
 }
 
@@ -74,6 +78,22 @@ void installExitCleanup(RestoreHook restore) {
 
 void watchChildProcess(pid_t pid) noexcept {
     watchedChild.store(pid);
+}
+
+void endChildProcessGroup(pid_t pid) noexcept {
+    const int savedErrno = errno;
+    ::kill(-pid, SIGTERM);
+    constexpr int graceSteps = 200;  // of 10 ms
+    for (int step = 0; step < graceSteps; ++step) {
+        ::waitpid(pid, nullptr, WNOHANG);  // a leader that ended leaves the group
+        if (::kill(-pid, 0) != 0 && errno == ESRCH) break;
+        timespec pause{0, 10000000};
+        ::nanosleep(&pause, nullptr);
+    }
+    ::kill(-pid, SIGKILL);
+    while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+    }
+    errno = savedErrno;
 }
 
 void endByBrokenPipe() noexcept {

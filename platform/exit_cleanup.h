@@ -29,8 +29,14 @@ using RestoreHook = void (*)() noexcept;
 void installExitCleanup(RestoreHook restore = nullptr);
 
 #ifndef _WIN32
-// The child process (the print spooler) that an exit signal also ends; 0 for none.
+// The child process (the print spooler), leader of a process group of its own, whose
+// group an exit signal also ends; 0 for none.
 void watchChildProcess(pid_t pid) noexcept;
+
+// Ends the process group of the child: SIGTERM to the group, then SIGKILL to what is
+// left of it after a grace of two seconds. The child itself is reaped. Safe in a signal
+// handler.
+void endChildProcessGroup(pid_t pid) noexcept;
 #endif
 
 // The reader of standard output went away (the rest of a pipeline stopped early): a

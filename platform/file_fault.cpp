@@ -18,7 +18,9 @@ const char* faultName(int errorNumber) {
     case EPERM: return "Permission denied";
     case EISDIR: return "Is a directory";
     case EROFS: return "Read-only file system";
-    case EPIPE: return "Device not ready";
+    // A named pipe or a socket whose reader quit (standard output's ends the run quietly).
+    case EPIPE: return "The program reading the pipe stopped";
+    case ENOTDIR: return "Not a folder";
     case EIO: return "Device I/O error";
     case EFBIG: return "File too large";
     default: return std::strerror(errorNumber);

@@ -20,16 +20,6 @@ bool exists(const std::string& path) {
     return ::lstat(path.c_str(), &info) == 0;
 }
 
-char folded(char c) {
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
-}
-
-bool sameIgnoringCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return folded(x) == folded(y);
-           });
-}
-
 // The one entry of the folder whose name matches ignoring case.
 std::optional<std::string> matchInFolder(const std::string& folder, const std::string& name) {
     std::vector<std::string> found = namesIgnoringCase(folder, name);
@@ -126,7 +116,7 @@ std::vector<std::string> namesIgnoringCase(const std::string& folder, const std:
     DIR* listing = ::opendir(folder.empty() ? "." : folder.c_str());
     if (listing == nullptr) return found;
     while (dirent* entry = ::readdir(listing)) {
-        if (sameIgnoringCase(entry->d_name, name)) found.emplace_back(entry->d_name);
+        if (sameNameIgnoringCase(entry->d_name, name)) found.emplace_back(entry->d_name);
     }
     ::closedir(listing);
     std::sort(found.begin(), found.end());
@@ -138,6 +128,13 @@ bool sameFile(const std::string& first, const std::string& second) {
     struct stat b {};
     return ::stat(first.c_str(), &a) == 0 && ::stat(second.c_str(), &b) == 0 &&
            a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+bool descriptorIsFile(int fd, const std::string& path) {
+    struct stat open {};
+    struct stat named {};
+    return ::fstat(fd, &open) == 0 && ::stat(path.c_str(), &named) == 0 &&
+           open.st_dev == named.st_dev && open.st_ino == named.st_ino;
 }
 
 void removeFile(const std::string& path) {

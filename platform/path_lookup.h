@@ -26,6 +26,12 @@ std::vector<std::string> namesIgnoringCase(const std::string& folder, const std:
 // Whether two names lead to the same file (links followed); false when either is missing.
 bool sameFile(const std::string& first, const std::string& second);
 
+// Whether the open descriptor is the file the name leads to.
+bool descriptorIsFile(int fd, const std::string& path);
+
+// Whether two names are the same but for the letter case of A-Z.
+bool sameNameIgnoringCase(std::string_view a, std::string_view b);
+
 // Removes a file; one that is not there is no fault. Throws FileFault.
 void removeFile(const std::string& path);
 

@@ -1,15 +1,19 @@
 #include "platform/spooler_chatter.h"
 
+#include "platform/message_line.h"
+
 namespace boxtally {
 
 std::string chatterAsOneLine(std::string_view said) {
     std::string line;
-    for (char c : said) {
-        if (c == '\n') {
+    while (!said.empty()) {
+        const TextCharacter c = firstCharacter(said);
+        if (c.control == '\n') {
             if (!line.empty() && line.back() != ' ') line += "; ";
-        } else if (static_cast<unsigned char>(c) >= 32 && c != 127) {
-            line += c;
+        } else if (c.control < 0) {
+            line.append(said.substr(0, c.length));
         }
+        said.remove_prefix(c.length);
     }
     while (!line.empty() && (line.back() == ' ' || line.back() == ';')) line.pop_back();
     return line;

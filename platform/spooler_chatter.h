@@ -6,8 +6,8 @@
 
 namespace boxtally {
 
-// Line ends become "; ", other control characters are dropped, and trailing blanks and
-// separators go.
+// Line ends become "; ", other control characters (C1 ones too, as messages know them:
+// see firstCharacter) are dropped, and trailing blanks and separators go.
 std::string chatterAsOneLine(std::string_view said);
 
 }  // namespace boxtally

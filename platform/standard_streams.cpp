@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <io.h>
 #else
+#include <fcntl.h>
 #include <unistd.h>
 #endif
 
@@ -28,6 +29,16 @@ bool isTerminal(StandardStream stream) {
     return ::_isatty(descriptorOf(stream)) != 0;
 #else
     return ::isatty(descriptorOf(stream)) == 1;
+#endif
+}
+
+void openClosedStandardStreams() {
+#ifndef _WIN32
+    for (int fd = 0; fd <= 2; ++fd) {
+        if (::fcntl(fd, F_GETFD) >= 0 || errno != EBADF) continue;
+        // The lowest free number is this one: the lower ones are open by now.
+        [[maybe_unused]] const int opened = ::open("/dev/null", O_RDWR | O_NOCTTY);
+    }
 #endif
 }
 

@@ -1,7 +1,8 @@
-// The run's temporary files (the report being written, the sort's work files and its
-// private folder), removed on every way out: the normal end, a fault, and a signal. The
-// list is process-wide because a signal handler has to reach it; it lives in fixed
-// storage so that the handler can walk it. Only what is registered is ever removed.
+// The run's temporary files that have a name (where the file system cannot make them
+// without one), removed on every way out: the normal end, a fault, and a signal. The
+// list is process-wide because a signal handler has to reach it; the handler walks it
+// without allocating (each entry's storage is made when it is registered). Only what is
+// registered is ever removed.
 #pragma once
 
 #include <string>
@@ -15,7 +16,9 @@ namespace boxtally {
 class TempFiles {
 public:
     // Registers one file, the numbered family prefix + "1" .. prefix + count, or a
-    // folder of the run (removed after the files, once empty).
+    // folder of the run (removed after the files, once empty). Any path the system
+    // takes is registered; throws FileFault when the list is full (the run has not
+    // begun: nothing is made before its name is registered).
     static void add(const std::string& path);
     static void addNumbered(const std::string& prefix, long count);
     static void addFolder(const std::string& path);
@@ -29,20 +32,35 @@ public:
     static void removeAllOnExit() noexcept;
 };
 
-// Held while a thread makes a temporary file and registers it: the exit signals wait
-// in this thread, and an exit clean-up on another thread waits until the file is
-// there to be removed.
-class TempFileCreation {
+// Held while a thread does what an ending signal must not cut in two: makes a temporary
+// file and registers it, or puts a set of files in place. The ending signals wait in
+// this thread (on Windows the console's control handler waits for it, two seconds at
+// most), and an exit clean-up on another thread waits until it is done.
+class EndingSignalsHeld {
 public:
-    TempFileCreation();
-    ~TempFileCreation();
-    TempFileCreation(const TempFileCreation&) = delete;
-    TempFileCreation& operator=(const TempFileCreation&) = delete;
+    EndingSignalsHeld();
+    // Lets the signals through again, unless keepUntilExit() was called.
+    ~EndingSignalsHeld();
+    EndingSignalsHeld(const EndingSignalsHeld&) = delete;
+    EndingSignalsHeld& operator=(const EndingSignalsHeld&) = delete;
+
+    // Whether an ending signal came in meanwhile that will end the process once let
+    // through (one the process ignores does not count).
+    bool endRequested() const;
+    // Lets it through: the process ends by it, and this returns only if it did not.
+    void endNow();
+    // The run's work is done: a signal that comes from now on waits for the process to
+    // end, which then ends as the run did.
+    void keepUntilExit() { release_ = false; }
 
 private:
+    bool release_ = true;
 #ifndef _WIN32
-    sigset_t previousMask_;  // the exit signals wait while the file is made
+    sigset_t previousMask_;
 #endif
 };
+
+// The same, while a temporary file is made and registered.
+using TempFileCreation = EndingSignalsHeld;
 
 }  // namespace boxtally

@@ -8,23 +8,24 @@
 
 #include "platform/file_fault.h"
 #include "platform/file_io.h"
-#include "platform/temp_files.h"
+#include "platform/run_file.h"
 
 namespace boxtally {
 
 namespace {
 
-// An unnamed file in the folder; where the file system has none, a name made
-// exclusively and removed at once, before an exit signal can come in between.
+// A run file in the folder that never has a name for long: where the file system has no
+// unnamed files, the name made is removed at once.
 int openUnnamed(const std::string& folder, const std::string& name) {
-    int fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
-    if (fd >= 0) return fd;
-    if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
-        throw FileFault::fromErrno(errno, name);
-    TempFileCreation creating;
-    fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0) throw FileFault::fromErrno(errno, name);
-    ::unlink(name.c_str());
+    const int folderFd = ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (folderFd < 0) throw FileFault::fromErrno(errno, name);
+    RunFile file;
+    const int error = makeRunFile(folderFd, folder, "sort", 0600, file);
+    const int fd = file.fd;
+    file.fd = -1;
+    closeRunFile(folderFd, file);  // the name, if any: the descriptor stays
+    ::close(folderFd);
+    if (error != 0) throw FileFault::fromErrno(error, name);
     return fd;
 }
 

@@ -1,5 +1,5 @@
-// A file of the run's own, without a name: made in the run's work folder and gone when
-// closed, whatever way the run ends. Written front to back through a buffer, read back
+// A file of the run's own, without a name: made in the work folder (see WorkFolder) and
+// gone when closed, whatever way the run ends. Written front to back through a buffer, read back
 // at any position.
 #pragma once
 

@@ -1,6 +1,6 @@
 #include "platform/work_folder.h"
 
-#include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,9 +8,15 @@
 #include <cstdlib>
 
 #include "platform/file_fault.h"
-#include "platform/temp_files.h"
+#include "platform/run_file.h"
 
 namespace boxtally {
+
+namespace {
+
+std::optional<std::string> latestFolder;
+
+}  // namespace
 
 std::string WorkFolder::baseFor(const std::optional<std::string>& option) {
     if (option) return *option;
@@ -19,34 +25,36 @@ std::string WorkFolder::baseFor(const std::optional<std::string>& option) {
 }
 
 std::string_view WorkFolder::baseHelp() {
-    return "  --temp-dir DIR       where the sort makes its private work folder (default: TMPDIR,\n"
-           "                       else /tmp); it takes files only when the players do not\n"
-           "                       fit in the sort's memory\n";
+    return "  --temp-dir DIR       where the sort's work files go (default: TMPDIR, else /tmp);\n"
+           "                       it takes files only when the players do not fit in the\n"
+           "                       sort's memory\n";
 }
 
-WorkFolder::WorkFolder(const std::string& base) {
-    struct stat info {};
-    if (::stat(base.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
-        throw FileFault::of("No such folder", base);
-    std::string pattern =
-        base + (base.empty() || base.back() != '/' ? "/" : "") + "boxtally-XXXXXX";
-    TempFileCreation creating;  // made and registered before an exit signal can come in between
-    if (::mkdtemp(pattern.data()) == nullptr) throw FileFault::fromErrno(errno, base);
-    path_ = pattern;
-    TempFiles::addFolder(path_);
+std::string WorkFolder::latest() {
+    return latestFolder.value_or(baseFor(std::nullopt));
 }
 
-WorkFolder::~WorkFolder() {
-    // The folder is this run's own: whatever a fault left in it goes with it.
-    if (DIR* listing = ::opendir(path_.c_str())) {
-        while (const dirent* entry = ::readdir(listing)) {
-            const std::string name = entry->d_name;
-            if (name != "." && name != "..") ::unlink(file(name).c_str());
-        }
-        ::closedir(listing);
+WorkFolder::WorkFolder(const std::string& base) : path_(base) {
+    if (base.empty()) throw FileFault("No file name given for the temporary folder");
+    const int folderFd = ::open(base.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (folderFd < 0) {
+        const int error = errno;
+        struct stat info {};
+        if (error == ENOTDIR && ::stat(base.c_str(), &info) == 0)
+            throw FileFault::of("Not a folder", base);
+        if (error == ENOENT || error == ENOTDIR) throw FileFault::of("No such folder", base);
+        throw FileFault::fromErrno(error, base);
     }
-    ::rmdir(path_.c_str());
-    TempFiles::forget(path_);
+    removeLeftoverRunFiles(folderFd);
+    // A file made and closed at once: the folder takes the sort's files.
+    RunFile probe;
+    const int error = makeRunFile(folderFd, base, "probe", 0600, probe);
+    closeRunFile(folderFd, probe);
+    ::close(folderFd);
+    if (error != 0) throw FileFault::fromErrno(error, base);
+    latestFolder = base;
 }
+
+WorkFolder::~WorkFolder() = default;
 
 }  // namespace boxtally

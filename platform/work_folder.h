@@ -1,8 +1,10 @@
-// Where the sort's work files go: on Linux the run's private folder, made afresh under
-// --temp-dir, else $TMPDIR, else /tmp (mkdtemp, mode 0700: nobody else can plant, read or
-// remove a name in it) and removed with what the run put in it on every way out. On
-// Windows the base folder itself (TMP, else TEMP, else the system's temporary folder),
-// where each work file has a random name of its own and goes with its handle.
+// Where the run's work files go (the sort's, and a report's when it is written in
+// place): --temp-dir, else TMPDIR (on Windows TMP, else TEMP, else the system's
+// temporary folder), else /tmp. The files go straight into it: on Linux unnamed
+// (O_TMPFILE), or named ".NAME.boxtally-XXXXXX" and locked where the file system has
+// no unnamed files; on Windows each with a random name of its own, deleted by the system
+// when its handle closes. No folder of the run's own is made: nothing of it could be
+// left behind.
 #pragma once
 
 #include <optional>
@@ -13,25 +15,25 @@ namespace boxtally {
 
 class WorkFolder {
 public:
-    // The folder under which the work folder is made: the option when given, else
-    // TMPDIR when set and not empty, else /tmp.
+    // The folder: the option when given, else TMPDIR when set and not empty, else /tmp.
     static std::string baseFor(const std::optional<std::string>& option);
-    // The --temp-dir lines of --help, which say where the folder goes without it.
+    // The --temp-dir lines of --help, which say where the files go without it.
     static std::string_view baseHelp();
 
-    // Makes the work folder under base (on Windows: checks the base). Throws FileFault:
-    // "No such folder: BASE" (no folder is ever made for it), "Permission denied: BASE",
-    // "Disk full: BASE".
+    // Checks the folder: it is there, is a folder and takes a file (on Linux the files
+    // of earlier runs that a SIGKILL left there are removed). Throws FileFault: "No file
+    // name given", "No such folder: BASE" (no folder is ever made for it), "Not a folder:
+    // BASE", "Permission denied: BASE", "Disk full: BASE".
     explicit WorkFolder(const std::string& base);
-    // Removes the files the run registered in it, then the folder (on Windows: nothing to
-    // do, the work files went with their handles).
     ~WorkFolder();
     WorkFolder(const WorkFolder&) = delete;
     WorkFolder& operator=(const WorkFolder&) = delete;
 
     const std::string& path() const { return path_; }
-    // The path of a file in the folder.
-    std::string file(std::string_view name) const { return path_ + "/" + std::string(name); }
+
+    // The folder of the latest WorkFolder made, else baseFor(nothing): where a report
+    // written in place is made first.
+    static std::string latest();
 
 private:
     std::string path_;

@@ -99,13 +99,13 @@ TEST_P(BatchSignals, EndTheRunByTheSignalLeavingTheEarlierReportAndNoFiles) {
     ASSERT_GT(pid, 0);
     int status = 0;
     const bool running = waitForLine(pid, log, c.sentAfter, status);
-    const std::string workFilesThen = temporary.listing();
+    const int newReportsThen = running ? filesOpenBy(pid, folder.path().string() + "/#") : 0;
     if (running) {
         ::kill(pid, c.signalNumber);
         ASSERT_EQ(::waitpid(pid, &status, 0), pid);
     }
     ASSERT_TRUE(running) << "the run ended or stalled before the signal, status " << status;
-    EXPECT_NE(workFilesThen, "") << "the run had made its work folder by then";
+    EXPECT_EQ(newReportsThen, 1) << "the run was making its report then";
     ASSERT_TRUE(WIFSIGNALED(status)) << "exit status " << WEXITSTATUS(status);
     EXPECT_EQ(WTERMSIG(status), c.signalNumber);
     EXPECT_EQ(temporary.listing(), "");

@@ -94,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(
         FileFaultCase{"TemporaryFolderMissing", "", false, "tiny --temp-dir nothere",
                       "No such folder: nothere"},
         FileFaultCase{"TemporaryFolderIsAFile", ": > plain", false, "tiny --temp-dir plain",
-                      "No such folder: plain"}),
+                      "Not a folder: plain"}),
     [](const auto& paramInfo) { return paramInfo.param.name; });
 
 }  // namespace

@@ -420,7 +420,7 @@ TEST(SampleSeasonCommand, AnswersAndUsageErrors) {
          "boxtally-sample: --seed takes a whole number from 0 to 18446744073709551615, not "
          "'18446744073709551616'\n"},
         {"no/such/X", 1, "", "boxtally-sample: No such folder: no/such\n"},
-        {"file/X", 1, "", "boxtally-sample: No such folder: file\n"},
+        {"file/X", 1, "", "boxtally-sample: Not a folder: file\n"},
     };
     ScratchFolder folder;
     writeFile(folder / "file", "");
@@ -531,13 +531,17 @@ TEST(SampleSeasonCommand, WriteFaultChangesNothing) {
 }
 
 // Ended by a signal while it writes a season far too large to finish: no temporary
-// file stays. (The size limit keeps the disk safe should the signal come late.)
+// file stays. (The size limit keeps the disk safe should the signal come late.) The
+// file being written has no name where the file system allows: the signal comes once
+// the program holds a file of the folder open.
 TEST(SampleSeasonCommand, SignalLeavesNoTemporaryFile) {
     ScratchFolder folder;
-    const std::string script =
-        "trap '' XFSZ; ulimit -f 100000; " + sampleCommand("X --games 2000000000") +
-        " & n=0; while [ -z \"$(ls -A)\" ] && [ $n -lt 1000 ]; do sleep 0.01; n=$((n + 1)); done;"
-        " kill -TERM $!; wait $!; echo $?";
+    const std::string script = "trap '' XFSZ; ulimit -f 100000; " +
+                               sampleCommand("X --games 2000000000") +
+                               " & n=0; while ! ls -l /proc/$!/fd 2>/dev/null | grep -qF " +
+                               quoted(folder.path().string() + "/") +
+                               " && [ $n -lt 1000 ]; do sleep 0.01; n=$((n + 1)); done;"
+                               " kill -TERM $!; wait $!; echo $?";
     CommandResult run = runCommand(script, folder.path());
     EXPECT_EQ(run.out, "143\n") << run.err;
     EXPECT_EQ(folder.listing(), "");

@@ -138,6 +138,18 @@ std::optional<std::string> unprivilegedPrefix(const fs::path& folder) {
 
 #endif
 
+#ifndef _WIN32
+int filesOpenBy(int pid, const std::string& prefix) {
+    int count = 0;
+    std::error_code ignored;
+    for (const auto& entry :
+         fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd", ignored)) {
+        if (fs::read_symlink(entry.path(), ignored).string().rfind(prefix, 0) == 0) ++count;
+    }
+    return count;
+}
+#endif
+
 void copySeason(const fs::path& fromBase, const fs::path& folder) {
     for (const char* extension : {".sts", ".stb", ".stp"}) {
         fs::path from = fromBase.string() + extension;

@@ -55,6 +55,10 @@ std::map<std::string, std::string> snapshot(const std::filesystem::path& folder)
 // unprivileged; nullopt when that cannot be arranged.
 std::optional<std::string> unprivilegedPrefix(const std::filesystem::path& folder);
 
+// How many files whose names begin with the prefix the process holds open (the targets
+// of its descriptors: a file without a name shows as "FOLDER/#INODE (deleted)").
+int filesOpenBy(int pid, const std::string& prefix);
+
 // Copies a season's three files (base name plus .sts, .stb, .stp) into the folder.
 void copySeason(const std::filesystem::path& fromBase, const std::filesystem::path& folder);
 

@@ -115,7 +115,7 @@ void TempFiles::removeAllOnExit() noexcept {
     removeAll();
 }
 
-TempFileCreation::TempFileCreation() {
+EndingSignalsHeld::EndingSignalsHeld() {
     filesBeingMade.fetch_add(1);
     if (exiting.load()) {
         // The process is being ended by the console's control handler: make nothing
@@ -125,8 +125,20 @@ TempFileCreation::TempFileCreation() {
     }
 }
 
-TempFileCreation::~TempFileCreation() {
+EndingSignalsHeld::~EndingSignalsHeld() {
+    if (release_) filesBeingMade.fetch_sub(1);
+}
+
+bool EndingSignalsHeld::endRequested() const {
+    return exiting.load();
+}
+
+void EndingSignalsHeld::endNow() {
+    if (!release_) return;
+    release_ = false;
     filesBeingMade.fetch_sub(1);
+    // The control handler goes on with the clean-up and ends the process.
+    for (;;) Sleep(INFINITE);
 }
 
 }  // namespace boxtally

@@ -27,6 +27,8 @@ const char* nonEmptyVariable(const char* name) {
     return value != nullptr && *value != '\0' ? value : nullptr;
 }
 
+std::optional<std::string> latestFolder;
+
 bool isFolder(const std::string& path) {
     const DWORD attributes = GetFileAttributesW(wideFromNarrow(path).c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
@@ -54,10 +56,15 @@ std::string_view WorkFolder::baseHelp() {
 WorkFolder::WorkFolder(const std::string& base) {
     if (base.empty() || !isFolder(base)) throw FileFault::of("No such folder", base);
     path_ = base;
+    latestFolder = base;
     while (path_.size() > 1 && endsFolderPart(path_.back()) && path_[path_.size() - 2] != ':')
         path_.pop_back();
 }
 
 WorkFolder::~WorkFolder() = default;
+
+std::string WorkFolder::latest() {
+    return latestFolder.value_or(baseFor(std::nullopt));
+}
 
 }  // namespace boxtally

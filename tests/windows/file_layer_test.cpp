@@ -324,7 +324,7 @@ TEST(WindowsErrors, ReadAsTheFaultsOnLinux) {
                          Case{ERROR_SHARING_VIOLATION, "Permission denied: X", EACCES},
                          Case{ERROR_HANDLE_DISK_FULL, "Disk full: X", ENOSPC},
                          Case{ERROR_WRITE_PROTECT, "Read-only file system: X", EROFS},
-                         Case{ERROR_NO_DATA, "Device not ready: X", EPIPE},
+                         Case{ERROR_NO_DATA, "The program reading the pipe stopped: X", EPIPE},
                          Case{ERROR_NOT_READY, "Device I/O error: X", EIO}}) {
         const FileFault fault = windowsFault(c.error, "X");
         EXPECT_STREQ(fault.what(), c.message);

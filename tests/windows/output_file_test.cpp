@@ -11,6 +11,7 @@
 
 #include "platform/file_fault.h"
 #include "platform/output_file.h"
+#include "platform/output_set.h"
 #include "platform/record_reader.h"
 #include "platform/temp_files.h"
 #include "tests/windows/scratch_folder.h"
@@ -69,6 +70,41 @@ TEST(OutputFile, ACommitAfterTheExitCleanUpLeavesTheOldReport) {
     EXPECT_NE(faultOf([&] { out.commit(); }), "");
     EXPECT_EQ(readFile("TEAM93.PRN"), "old report");
     EXPECT_EQ(namesIn("."), Names{"TEAM93.PRN"});
+}
+
+// A set's files take their names together: one that cannot be replaced when the set is
+// committed (here held open by another program that does not share it) leaves every
+// file as it was, and nothing of the set is left.
+TEST(OutputSet, ANameRefusedAtTheCommitLeavesEveryFileAsItWas) {
+    ScratchFolder here;
+    for (const char* name : {"A.CSV", "B.CSV", "C.CSV"})
+        writeFile(name, std::string("old ") + name);
+    HANDLE held = INVALID_HANDLE_VALUE;
+    {
+        OutputSet set;
+        for (const char* name : {"A.CSV", "B.CSV", "C.CSV"})
+            set.add(name).write(std::string("new ") + name);
+        held = CreateFileW(L"B.CSV", GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+        ASSERT_NE(held, INVALID_HANDLE_VALUE);
+        EXPECT_NE(faultOf([&] { set.commit(); }), "");
+    }
+    CloseHandle(held);
+    for (const char* name : {"A.CSV", "B.CSV", "C.CSV"})
+        EXPECT_EQ(readFile(name), std::string("old ") + name);
+    EXPECT_EQ(namesIn("."), (Names{"A.CSV", "B.CSV", "C.CSV"}));
+}
+
+TEST(OutputSet, PutsEveryFileInPlaceOnCommit) {
+    ScratchFolder here;
+    writeFile("A.CSV", "old");
+    OutputSet set;
+    set.add("A.CSV").write("new a");
+    set.add("B.CSV").write("new b");
+    set.commit();
+    EXPECT_EQ(readFile("A.CSV"), "new a");
+    EXPECT_EQ(readFile("B.CSV"), "new b");
+    EXPECT_EQ(namesIn("."), (Names{"A.CSV", "B.CSV"}));
 }
 
 TEST(OutputFile, RefusesFoldersAndMissingFolders) {
