@@ -32,16 +32,11 @@ share/man/man1/boxtally.1.gz:doc/boxtally.1
 share/man/man1/boxtally-sample.1.gz:doc/boxtally-sample.1
 share/bash-completion/completions/boxtally:completion/boxtally.bash
 share/bash-completion/completions/boxtally-sample:completion/boxtally-sample.bash
-<<<<<<< HEAD
 share/doc/boxtally/README.md:README.md
 share/doc/boxtally/copyright:
 share/doc/boxtally/changelog.gz:packaging/debian/changelog"
-for file in README.md AL_NL92.sts AL_NL92.stb AL_NL92.stp AL_NL92B.sts AL_NL92B.stb AL_NL92B.stp; do
-=======
-share/doc/boxtally/README.md:README.md"
 for file in README.md AL_NL92.league.toml AL_NL92.sts AL_NL92.stb AL_NL92.stp AL_NL92B.sts AL_NL92B.stb \
     AL_NL92B.stp; do
->>>>>>> league
     sources+=$'\n'"$season/$file:samples/season1992/$file"
 done
 expected=$(cut -d: -f1 <<<"${sources#$'\n'}" | LC_ALL=C sort)
@@ -50,8 +45,8 @@ expect_equal "the installed files" "$(paste -sd ' ' <<<"$installed")" "$(paste -
 while IFS=: read -r path source; do
     [ -n "$source" ] || continue
     if [[ $path == *.gz ]]; then
-        # gzip's header with no file name (flags 0) and no time (0): the expect_equal bytes
-        # from the expect_equal text on every build.
+        # gzip's header with no file name (flags 0) and no time (0): the same bytes
+        # from the same text on every build.
         header=$(od -An -tx1 -N8 "$prefix/$path" | tr -d ' \n')
         expect_equal "$path is gzip-compressed with no name or time in it" "$header" 1f8b080000000000
         if gzip -dc "$prefix/$path" | cmp -s - "$ROOT/$source"; then
