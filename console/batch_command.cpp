@@ -59,7 +59,7 @@ ExportFormat formatOf(const CommandLine& line) {
     throw UsageError("--format takes prn, csv, json or html, not '" + format + "'");
 }
 
-// Where the run writes: the report, or an export (the report then made but kept nowhere).
+// Where the run writes: the report, or an export (and then no report).
 void setDestination(RunSettings& settings, const CommandLine& line) {
     const std::optional<std::string> output = line.value("--output");
     settings.format = formatOf(line);
@@ -68,7 +68,6 @@ void setDestination(RunSettings& settings, const CommandLine& line) {
             throw UsageError("--printer prints the report: it takes no --format but prn");
         if (settings.format == ExportFormat::csv && output == "-")
             throw UsageError("--format csv writes three files: --output takes their folder, not -");
-        settings.destination = ReportDestination::none();
         settings.exportPath = output;
     } else if (line.has("--printer")) {
         settings.destination = ReportDestination::printer(printerCommandFromEnvironment(),
@@ -105,7 +104,7 @@ RunSettings batchSettings(const CommandLine& line) {
     return settings;
 }
 
-// Makes the report; the exit status.
+// Makes the report or the export; the exit status.
 int runBatch(RunSettings& settings, bool showProgress) {
     installExitCleanup();
     LogStatusDisplay log(std::cerr);
@@ -114,16 +113,10 @@ int runBatch(RunSettings& settings, bool showProgress) {
     NoKeyboard keyboard;
     std::string fault;
     try {
-        if (settings.format == ExportFormat::prn) {
+        if (settings.format == ExportFormat::prn)
             runReport(settings, display, keyboard);
-        } else {
-            for (const std::string& path : exportPaths(settings)) {
-                if (path != "-") checkNotAnInput(path, settings.statsBaseName, "export");
-            }
-            SeasonSummary summary;
-            runReport(settings, display, keyboard, nullptr, &summary);
-            writeSeasonExports(settings, summary);
-        }
+        else
+            runSeasonExport(settings, display, keyboard);
     } catch (const FileFault& error) {
         fault = error.what();
     } catch (const std::bad_alloc&) {
