@@ -59,8 +59,8 @@ float printedEra(float era) {
 std::vector<LeaderTable> leaderTables(const BattingLeaders& leaders,
                                       const LeaderThresholds& thresholds) {
     const int minimum = thresholds.minAtBats;
-    return {tableOf("Batting Avg (Based on " + std::to_string(minimum) + " AB)", leaders.average,
-                    3, minimum),
+    return {tableOf("Batting Avg (Based on " + std::to_string(minimum) + " AB)", leaders.average, 3,
+                    minimum),
             tableOf("Runs", leaders.runs),
             tableOf("Hits", leaders.hits),
             tableOf("Home Runs", leaders.homeRuns),
@@ -74,12 +74,10 @@ std::vector<LeaderTable> leaderTables(const BattingLeaders& leaders,
 std::vector<LeaderTable> leaderTables(const PitchingLeaders& leaders,
                                       const LeaderThresholds& thresholds) {
     const int minimum = thresholds.minInnings;
-    return {tableOf("Innings", leaders.innings, 1),
-            tableOf("Wins", leaders.wins),
+    return {tableOf("Innings", leaders.innings, 1), tableOf("Wins", leaders.wins),
             tableOf("ERA (Based on " + std::to_string(minimum) + " Inn)", leaders.era, 3, minimum,
                     printedEra),
-            tableOf("Strike Outs", leaders.strikeOuts),
-            tableOf("Saves", leaders.saves)};
+            tableOf("Strike Outs", leaders.strikeOuts), tableOf("Saves", leaders.saves)};
 }
 
 }  // namespace boxtally

@@ -70,8 +70,8 @@ void ReportWriter::battingLine(const BattingLine& line) {
     report_.writeFormatted(line.average > 0.9999f ? batterAboveOne : batterUpToOne,
                            {playerNameText(line.key), n[C::atBats], n[C::runs], n[C::hits],
                             n[C::doubles], n[C::triples], n[C::homeRuns], n[C::runsBattedIn],
-                            n[C::walks], n[C::strikeOuts], n[C::stolenBases],
-                            n[C::caughtStealing], n[C::errors], line.average});
+                            n[C::walks], n[C::strikeOuts], n[C::stolenBases], n[C::caughtStealing],
+                            n[C::errors], line.average});
 }
 
 void ReportWriter::pitchingLine(const PitchingLine& line) {

@@ -25,18 +25,30 @@ constexpr SectionFiles battingFiles{".stb", batterRecordLength, "Batter sort com
 constexpr SectionFiles pitchingFiles{".stp", pitcherRecordLength, "Pitcher sort completed",
                                      "Summarizing each pitcher...please wait!"};
 
-void addBatterRecord(BattingTotals& totals, std::span<const std::uint8_t> record) {
+// What the sort sums a player's records into: the season totals, wrapped in types of this
+// file alone. The sort's functions are then this file's own, and the compiler inlines
+// them into their one caller: with the shared totals types the pitching file's sort took
+// 4% more instructions on an ordinary season (callgrind).
+struct BattingSums {
+    BattingTotals totals{};
+};
+struct PitchingSums {
+    PitchingTotals totals{};
+};
+
+inline void addBatterRecord(BattingSums& sums, std::span<const std::uint8_t> record) {
     const std::uint8_t* counts = record.data() + 32;
     for (std::size_t i = 0; i < BatterRecord::countCount; ++i)
-        totals[i] += readInt16(counts + 2 * i);
+        sums.totals[i] += readInt16(counts + 2 * i);
 }
 
-void combineBatting(BattingTotals& into, const BattingTotals& more) {
-    for (int i = 0; i < BatterRecord::countCount; ++i) into[i] += more[i];
+void combineBatting(BattingSums& into, const BattingSums& more) {
+    for (int i = 0; i < BatterRecord::countCount; ++i) into.totals[i] += more.totals[i];
 }
 
-void addPitcherRecord(PitchingTotals& totals, std::span<const std::uint8_t> record) {
-    PitcherRecord pitcher = PitcherRecord::decode(record);
+inline void addPitcherRecord(PitchingSums& sums, std::span<const std::uint8_t> record) {
+    const PitcherRecord pitcher = PitcherRecord::decode(record);
+    PitchingTotals& totals = sums.totals;
     totals.inningsWhole += pitcher.inningsWhole;
     totals.inningsThirds += pitcher.inningsThirds;
     totals.runs += pitcher.runs;
@@ -49,17 +61,19 @@ void addPitcherRecord(PitchingTotals& totals, std::span<const std::uint8_t> reco
     totals.saves += pitcher.decision == 'S';
 }
 
-void combinePitching(PitchingTotals& into, const PitchingTotals& more) {
-    into.inningsWhole += more.inningsWhole;
-    into.inningsThirds += more.inningsThirds;
-    into.runs += more.runs;
-    into.earnedRuns += more.earnedRuns;
-    into.hits += more.hits;
-    into.walks += more.walks;
-    into.strikeOuts += more.strikeOuts;
-    into.wins += more.wins;
-    into.losses += more.losses;
-    into.saves += more.saves;
+void combinePitching(PitchingSums& into, const PitchingSums& more) {
+    PitchingTotals& sum = into.totals;
+    const PitchingTotals& add = more.totals;
+    sum.inningsWhole += add.inningsWhole;
+    sum.inningsThirds += add.inningsThirds;
+    sum.runs += add.runs;
+    sum.earnedRuns += add.earnedRuns;
+    sum.hits += add.hits;
+    sum.walks += add.walks;
+    sum.strikeOuts += add.strikeOuts;
+    sum.wins += add.wins;
+    sum.losses += add.losses;
+    sum.saves += add.saves;
 }
 
 // Polls the keyboard once: true when the key waiting was Esc (other keys are dropped).
@@ -90,38 +104,40 @@ private:
     void batting(SectionContent content) {
         BattingLeaders leaders;
         // The record's adder as a lambda, so that the sort's loop inlines it.
-        players<BattingTotals>(battingFiles, SeasonSide::batting, content,
-                               [](BattingTotals& totals, std::span<const std::uint8_t> record) {
-                                   addBatterRecord(totals, record);
-                               },
-                               combineBatting,
-                               [&](const PlayerKey& key, const BattingTotals& totals) {
-                                   const BattingLine line = battingLineOf(key, totals);
-                                   consumers_.battingLine(line);
-                                   leaders.offer(line, thresholds_);
-                               });
+        players<BattingSums>(
+            battingFiles, SeasonSide::batting, content,
+            [](BattingSums& sums, std::span<const std::uint8_t> record) {
+                addBatterRecord(sums, record);
+            },
+            combineBatting,
+            [&](const PlayerKey& key, const BattingSums& sums) {
+                const BattingLine line = battingLineOf(key, sums.totals);
+                consumers_.battingLine(line);
+                leaders.offer(line, thresholds_);
+            });
         consumers_.battingLeaders(leaders);
         consumers_.sectionEnd(SeasonSide::batting);
     }
 
     void pitching(SectionContent content) {
         PitchingLeaders leaders;
-        players<PitchingTotals>(pitchingFiles, SeasonSide::pitching, content,
-                                [](PitchingTotals& totals, std::span<const std::uint8_t> record) {
-                                    addPitcherRecord(totals, record);
-                                },
-                                combinePitching,
-                                [&](const PlayerKey& key, const PitchingTotals& totals) {
-                                    const PitchingLine line = pitchingLineOf(key, totals);
-                                    consumers_.pitchingLine(line);
-                                    leaders.offer(line, thresholds_);
-                                });
+        players<PitchingSums>(
+            pitchingFiles, SeasonSide::pitching, content,
+            [](PitchingSums& sums, std::span<const std::uint8_t> record) {
+                addPitcherRecord(sums, record);
+            },
+            combinePitching,
+            [&](const PlayerKey& key, const PitchingSums& sums) {
+                const PitchingLine line = pitchingLineOf(key, sums.totals);
+                consumers_.pitchingLine(line);
+                leaders.offer(line, thresholds_);
+            });
         consumers_.pitchingLeaders(leaders);
         consumers_.sectionEnd(SeasonSide::pitching);
     }
 
     // Sorts the section's file by player, shows the two progress lines, starts the
-    // section, then calls onPlayer(key, totals) for each player in key order, with the
+    // section, then calls onPlayer(key, sums) for each player in key order, with the
     // team changes between, until the last player or an Esc.
     template <typename Totals, typename Add, typename Combine, typename OnPlayer>
     void players(const SectionFiles& files, SeasonSide side, SectionContent content, Add add,

@@ -110,7 +110,8 @@ std::optional<std::string> exactRateSum(WideInt n1, WideInt d1, WideInt n2, Wide
     const Split first = floorSplit(n1 * scale, d1);
     const Split second = floorSplit(n2 * scale, d2);
     WideInt rounded = first.whole + second.whole;
-    const bool negative = rounded < -1 || (rounded == -1 && compareWithHalves(first, second, 2) < 0);
+    const bool negative =
+        rounded < -1 || (rounded == -1 && compareWithHalves(first, second, 2) < 0);
     for (int m : {1, 3}) {
         const int side = compareWithHalves(first, second, m);
         if (side > 0 || (side == 0 && !negative)) ++rounded;

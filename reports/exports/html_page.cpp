@@ -102,8 +102,8 @@ void HtmlPage::number(const std::optional<std::string>& value) {
 
 void HtmlPage::head(std::string_view season) {
     raw("<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
-             "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
-             "<meta name=\"generator\" content=\"boxtally 2.0\">\n<title>");
+        "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
+        "<meta name=\"generator\" content=\"boxtally 2.0\">\n<title>");
     text(season);
     raw(" \u00B7 season statistics</title>\n<style>\n");
     raw(htmlStyleSheet);
@@ -161,8 +161,7 @@ void HtmlPage::leaders(std::string_view id, std::string_view heading,
     raw("<section id=\"" + std::string(id) + "\">\n<h2>");
     text(heading);
     raw("</h2>\n<div class=\"leaders\">\n");
-    for (std::size_t i = 0; i < tables.size(); ++i)
-        leaderTable(tables[i], batting && i == 0);
+    for (std::size_t i = 0; i < tables.size(); ++i) leaderTable(tables[i], batting && i == 0);
     raw("</div>\n</section>\n");
 }
 

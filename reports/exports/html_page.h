@@ -48,8 +48,8 @@ public:
     // The page's header: the season, the report's date, links to the sections planned.
     void header(std::string_view season, const ClockReading& clock, const SectionPlan& plan);
     // A section of leader lists; batting: its first list is the batting average's.
-    void leaders(std::string_view id, std::string_view heading,
-                 std::span<const LeaderTable> tables, bool batting);
+    void leaders(std::string_view id, std::string_view heading, std::span<const LeaderTable> tables,
+                 bool batting);
     void notes();
     // The sorting script and the end of the page.
     void end();
