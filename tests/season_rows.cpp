@@ -103,8 +103,9 @@ SeasonRows collectRows(const RowsRun& run) {
     SeasonRows rows;
     SeasonConsumer* consumers[] = {&writer, &rows};
     const SectionPlan plan{contentOf(run.batting), contentOf(run.pitching)};
-    walkSeason({run.statsBaseName, run.sortMemory, work.path()}, {display, keyboard},
-               [&] { return plan; }, consumers);
+    walkSeason(
+        {run.statsBaseName, run.sortMemory, work.path()}, {display, keyboard}, [&] { return plan; },
+        consumers);
     report.finish();
     return rows;
 }

@@ -42,31 +42,48 @@ TEST_P(SeasonWalkModes, ReportIsUnchangedAndEachModeHandsOverItsParts) {
     EXPECT_EQ(headerDate(rows.clock) + " " + headerTime(rows.clock), "09-09-2001 01:46:40");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    TinySeason, SeasonWalkModes,
-    ::testing::Values(ModeCase{"full", "full", 6, 4, true, true},
-                      ModeCase{"leaders", "leaders", 6, 4, true, true},
-                      ModeCase{"full", "none", 6, 0, true, false},
-                      ModeCase{"none", "none", 0, 0, false, false}),
-    [](const auto& paramInfo) { return paramInfo.param.batting + "_" + paramInfo.param.pitching; });
+INSTANTIATE_TEST_SUITE_P(TinySeason, SeasonWalkModes,
+                         ::testing::Values(ModeCase{"full", "full", 6, 4, true, true},
+                                           ModeCase{"leaders", "leaders", 6, 4, true, true},
+                                           ModeCase{"full", "none", 6, 0, true, false},
+                                           ModeCase{"none", "none", 0, 0, false, false}),
+                         [](const auto& paramInfo) {
+                             return paramInfo.param.batting + "_" + paramInfo.param.pitching;
+                         });
 
 TEST(SeasonWalk, HandsEachPieceOverInTheDocumentedOrder) {
     ScratchFolder folder(true);
     copySeason(sourceDir() / "tests" / "fixtures" / "tiny", folder.path());
     const SeasonRows rows = collectRows({"tiny", "tiny.PRN", "leaders", "full"});
-    const std::vector<std::string> expected = {
-        "seasonStart",         "standings",         "sectionsChosen",
-        "sectionStart batting leaders",
-        "teamStart Comets",    "battingLine",       "battingLine",
-        "teamStart Herons",    "battingLine",       "battingLine",
-        "teamStart Owls",      "battingLine",       "battingLine",
-        "battingLeaders",      "sectionEnd batting",
-        "sectionStart pitching full",
-        "teamStart Comets",    "pitchingLine",
-        "teamStart Herons",    "pitchingLine",
-        "teamStart Owls",      "pitchingLine",      "pitchingLine",
-        "pitchingLeaders",     "sectionEnd pitching", "seasonEnd"};
-    EXPECT_EQ(rows.calls, expected);
+    std::string calls;
+    for (const std::string& call : rows.calls) calls += call + "\n";
+    EXPECT_EQ(calls, R"(seasonStart
+standings
+sectionsChosen
+sectionStart batting leaders
+teamStart Comets
+battingLine
+battingLine
+teamStart Herons
+battingLine
+battingLine
+teamStart Owls
+battingLine
+battingLine
+battingLeaders
+sectionEnd batting
+sectionStart pitching full
+teamStart Comets
+pitchingLine
+teamStart Herons
+pitchingLine
+teamStart Owls
+pitchingLine
+pitchingLine
+pitchingLeaders
+sectionEnd pitching
+seasonEnd
+)");
     // The lines carry the sums and the values the report prints from them.
     const BattingLine& abbot = rows.battingLines[0];
     EXPECT_EQ(playerNameText(abbot.key), "Abbot, Ray      ");
