@@ -4,30 +4,13 @@
 // every consumer in the order season_consumer.h describes.
 #pragma once
 
-#include <cstdint>
 #include <functional>
 #include <span>
-#include <string>
 
 #include "reports/season_consumer.h"
+#include "reports/season_source.h"
 
 namespace boxtally {
-
-class StatusDisplay;
-class Keyboard;
-
-struct SeasonSource {
-    std::string statsBaseName;  // the three files are this plus .sts, .stb and .stp
-    std::int64_t sortMemory = 0;
-    std::string workFolder;  // the run's private folder for the sort's files
-};
-
-// Where the walk shows the sort's progress, and the keyboard it polls once a player: an
-// Esc ends the section's players there.
-struct WalkControls {
-    StatusDisplay& display;
-    Keyboard& keyboard;
-};
 
 // Walks the season once. chooseSections is asked once the standings are handed over.
 // Throws FileFault (the first fault met, in the order the files are read).

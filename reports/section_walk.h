@@ -12,7 +12,8 @@
 
 #include "platform/keyboard.h"
 #include "platform/status_display.h"
-#include "reports/season_walk.h"
+#include "reports/season_consumer.h"
+#include "reports/season_source.h"
 #include "sort/player_sort.h"
 
 namespace boxtally {
