@@ -90,6 +90,7 @@ void runSeasonExport(const RunSettings& settings, StatusDisplay& display, Keyboa
     WorkFolder work(WorkFolder::baseFor(settings.tempFolder));
     OutputSet files;
     std::vector<std::unique_ptr<ExportOutput>> outputs;
+    outputs.reserve(paths.size());
     for (const std::string& path : paths)
         outputs.push_back(std::make_unique<ExportOutput>(targetFor(path, files)));
     const std::unique_ptr<SeasonConsumer> writer = writerFor(settings, outputs);

@@ -24,7 +24,7 @@ TEST(ExactRate, RoundsExactHalvesAwayFromZeroForAnySums) {
     };
     const WideInt big = WideInt(1) << 56;  // sums that need more than 64 bits once scaled
     const Case cases[] = {
-        {27 * 37, 120, 2, "8.33"},  // era: 37 earned runs in 40.0 innings is 8.325
+        {27 * WideInt(37), 120, 2, "8.33"},  // era: 37 earned runs in 40.0 innings is 8.325
         {7, 80, 3, "0.088"},
         {201, 400, 3, "0.503"},
         {1, 3, 3, "0.333"},
