@@ -1,7 +1,8 @@
 // What the walk of a season hands to each of its consumers (the report writer, the
 // export writers, and whatever else prints a season), in this order:
 //
-//   seasonStart     once: the game results file is read; a writer opens its outputs
+//   seasonStart     once: the game results file is read (the report writer creates
+//                   its report here); the base name and the report header's clock
 //   standings       once: every team's line, and the leader lists' thresholds
 //   sectionsChosen  once: which sections follow (the session asks once the standings
 //                   are made)
