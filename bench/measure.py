@@ -59,6 +59,20 @@ class CaseMaker:
         return Case(f"{name}/{season}", run + ["--quiet"] + output, self.env,
                     warmup_argv=run + ["--progress"] + output)
 
+    def export(self, format_name):
+        """An export of the season where every record is a player, at the small memory
+        figure: it must stay within the figure as the report does."""
+        run = [self.tools.boxtally, "--batch", self.bases["unique"]]
+        target = os.path.join(self.work, f"out-export-{format_name}")
+        if format_name == "csv":
+            os.makedirs(target, exist_ok=True)
+        else:
+            target += "." + format_name
+        options = ["--format", format_name, "--output", target,
+                   "--sort-memory", str(results_table.SMALL_FIGURE)]
+        return Case(results_table.export_case(format_name), run + ["--quiet"] + options,
+                    self.env, warmup_argv=run + ["--progress"] + options)
+
     def tally(self, season):
         output = os.path.join(self.work, "tally.txt")
         return Case(f"tally/{season}", [self.tools.tally, self.bases[season], output], self.env)
@@ -77,6 +91,7 @@ class CaseMaker:
         unique = [self.tally("unique"), self.boxtally("boxtally", "unique"),
                   self.boxtally("boxtally small figure", "unique",
                                 ["--sort-memory", str(results_table.SMALL_FIGURE)])]
+        unique += [self.export(format_name) for format_name in results_table.EXPORTS]
         one_pass = [self.read_sum("1m"), self.tally("1m"), self.boxtally("boxtally", "1m")]
         return one_pass + many + unique
 

@@ -5,6 +5,7 @@ import seasons
 
 ONE_PASS = "boxtally/1m"
 SMALL_FIGURE = 64_000_000  # the memory figure that shows the passes keep memory bounded
+EXPORTS = ("csv", "json", "html")  # measured on the unique season at the small figure
 GROWTH = [seasons.season_name(records) for records in seasons.GROWTH]
 INTENDED_PASSES = dict({ONE_PASS: 1, "boxtally 100 passes/1m": 100,
                         "boxtally 1000 passes/1m": 1000},
@@ -29,6 +30,10 @@ def row(label, figures, digits=1):
             f" {mb(figures.peak)}")
 
 
+def export_case(format_name):
+    return f"boxtally {format_name}/unique"
+
+
 def many_passes_label(passes):
     return f"boxtally --sort-memory {seasons.memory_figure_for(passes, seasons.GROWTH[0]):,}"
 
@@ -49,7 +54,8 @@ def unique_table(figures):
         row("tuned hash-table tally", figures["tally/unique"]),
         row("boxtally, default memory figure", figures["boxtally/unique"]),
         row(f"boxtally --sort-memory {SMALL_FIGURE:,}", figures["boxtally small figure/unique"]),
-    ]
+    ] + [row(f"boxtally {name}, --sort-memory {SMALL_FIGURE:,}", figures[export_case(name)])
+         for name in EXPORTS]
 
 
 def growth_table(figures):
@@ -126,7 +132,8 @@ def unique_targets(figures):
          cpu_ratio(figures, "boxtally/unique", ONE_PASS), 3.0),
         (f"every record a player, figure {SMALL_FIGURE:,}: within 3x one pass",
          cpu_ratio(figures, "boxtally small figure/unique", ONE_PASS), 3.0),
-    ]
+    ] + [(f"every record a player, {name}: peak within the figure {SMALL_FIGURE:,}",
+          figures[export_case(name)].peak * 1024 / SMALL_FIGURE, 1.0) for name in EXPORTS]
 
 
 def judged(figures):

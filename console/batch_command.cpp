@@ -61,7 +61,7 @@ ExportFormat formatOf(const CommandLine& line) {
     throw UsageError("--format takes prn, csv, json or html, not '" + format + "'");
 }
 
-// Where the run writes: the report, or an export (the report then made but kept nowhere).
+// Where the run writes: the report, or an export (and then no report).
 void setDestination(RunSettings& settings, const CommandLine& line) {
     const std::optional<std::string> output = line.value("--output");
     settings.format = formatOf(line);
@@ -70,7 +70,6 @@ void setDestination(RunSettings& settings, const CommandLine& line) {
             throw UsageError("--printer prints the report: it takes no --format but prn");
         if (settings.format == ExportFormat::csv && output == "-")
             throw UsageError("--format csv writes three files: --output takes their folder, not -");
-        settings.destination = ReportDestination::none();
         settings.exportPath = output;
     } else if (line.has("--printer")) {
         settings.destination = ReportDestination::printer(printerCommandFromEnvironment(),
@@ -114,9 +113,9 @@ RunSettings batchSettings(const CommandLine& line) {
 // an export, standard output), the temporary folder takes files, and each destination
 // can be opened as it will be when the run writes it.
 void checkDestinations(const RunSettings& settings) {
-    checkReportIsNotAnInput(settings.destination, settings.statsBaseName);
-    const std::vector<std::string> exports =
-        settings.format == ExportFormat::prn ? std::vector<std::string>() : exportPaths(settings);
+    const bool report = settings.format == ExportFormat::prn;
+    if (report) checkReportIsNotAnInput(settings.destination, settings.statsBaseName);
+    const std::vector<std::string> exports = report ? std::vector<std::string>() : exportPaths(settings);
     for (const std::string& path : exports) {
         if (path == "-")
             checkStandardOutputIsNotAnInput(settings.statsBaseName);
@@ -124,14 +123,14 @@ void checkDestinations(const RunSettings& settings) {
             checkNotAnInput(path, settings.statsBaseName, "export");
     }
     WorkFolder work(WorkFolder::baseFor(settings.tempFolder));
-    if (settings.destination.kind == ReportDestination::Kind::file)
+    if (report && settings.destination.kind == ReportDestination::Kind::file)
         OutputFile::check(settings.destination.path);
     for (const std::string& path : exports) {
         if (path != "-") OutputSet::check(path);
     }
 }
 
-// Makes the report; the exit status.
+// Makes the report or the export; the exit status.
 int runBatch(RunSettings& settings, bool showProgress) {
     installExitCleanup();
     LogStatusDisplay log(std::cerr);
@@ -141,13 +140,10 @@ int runBatch(RunSettings& settings, bool showProgress) {
     std::string fault;
     try {
         checkDestinations(settings);
-        if (settings.format == ExportFormat::prn) {
+        if (settings.format == ExportFormat::prn)
             runReport(settings, display, keyboard);
-        } else {
-            SeasonSummary summary;
-            runReport(settings, display, keyboard, nullptr, &summary);
-            writeSeasonExports(settings, summary);
-        }
+        else
+            runSeasonExport(settings, display, keyboard);
     } catch (const FileFault& error) {
         fault = error.what();
     } catch (const std::bad_alloc&) {

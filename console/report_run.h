@@ -1,7 +1,7 @@
 // One run of the report, the same for the batch command and the session: the checks,
-// the run's work folder, the standings, the sections, and the report handed over whole.
-// They differ only in the display, the keyboard and the questions between the standings
-// and the sections.
+// the run's work folder, one walk of the season handed to the report writer, and the
+// report handed over whole. They differ only in the display, the keyboard and the
+// questions between the standings and the sections.
 #pragma once
 
 #include <functional>
@@ -12,15 +12,12 @@ namespace boxtally {
 
 class StatusDisplay;
 class Keyboard;
-struct SeasonSummary;
 
-// Makes the report the settings describe, and fills the summary (when given) with what
-// it holds, for the exports. askSections runs once the standings are made (the session
-// asks its section questions there; it may change the section switches). Throws
-// FileFault, with the earlier report untouched and no temporary file left; an exit
-// signal on the way removes them too.
+// Makes the report the settings describe. askSections runs once the standings are made
+// (the session asks its section questions there; it may change the section switches).
+// Throws FileFault, with the earlier report untouched and no temporary file left; an
+// exit signal on the way removes them too.
 void runReport(RunSettings& settings, StatusDisplay& display, Keyboard& keyboard,
-               const std::function<void(RunSettings&)>& askSections = nullptr,
-               SeasonSummary* summary = nullptr);
+               const std::function<void(RunSettings&)>& askSections = nullptr);
 
 }  // namespace boxtally

@@ -21,6 +21,15 @@ std::string deriveStatsBaseName(std::string_view typed) {
     return end == std::string_view::npos ? std::string() : std::string(typed.substr(0, end + 1));
 }
 
+SectionPlan sectionPlanOf(const RunSettings& settings) {
+    const auto content = [](bool skip, bool individual) {
+        if (skip) return SectionContent::absent;
+        return individual ? SectionContent::full : SectionContent::leadersOnly;
+    };
+    return {content(settings.skipBatting, settings.battingIndividual),
+            content(settings.skipPitching, settings.pitchingIndividual)};
+}
+
 namespace {
 
 constexpr std::int64_t largestFigure = 2147483647;

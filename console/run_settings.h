@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 
-#include "reports/report_channel.h"
-#include "reports/section_context.h"
+#include "reports/report_destination.h"
+#include "reports/season_consumer.h"
 
 namespace boxtally {
 
@@ -28,8 +28,10 @@ struct RunSettings {
     // Where an export goes: a folder for csv, a file (or "-") for json and html;
     // nothing: beside the statistics files.
     std::optional<std::string> exportPath;
-    LeaderThresholds thresholds;
 };
+
+// The sections the switches ask for, as the season's walk takes them.
+SectionPlan sectionPlanOf(const RunSettings& settings);
 
 // The base name of the statistics files as typed in the session's field or given to
 // --batch: in its last path component (after the last "/" or "\"), everything before

@@ -1,15 +1,16 @@
 #include "console/season_exports.h"
 
 #include <chrono>
-#include <vector>
+#include <memory>
 
 #include "platform/clock.h"
-#include "platform/file_fault.h"
 #include "platform/output_set.h"
 #include "platform/standard_streams.h"
-#include "reports/csv_export.h"
-#include "reports/html_export.h"
-#include "reports/json_export.h"
+#include "platform/work_folder.h"
+#include "reports/exports/csv_writer.h"
+#include "reports/exports/html_writer.h"
+#include "reports/exports/json_writer.h"
+#include "reports/season_walk.h"
 
 namespace boxtally {
 
@@ -33,21 +34,30 @@ std::chrono::sys_seconds generatedAt() {
     return std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
 }
 
-// The bytes of each file, in the order of exportPaths.
-std::vector<std::string> exportContents(const RunSettings& settings, const SeasonSummary& summary) {
+// Where one file's bytes go: a file of the set, or standard output.
+ExportOutput::Target targetFor(const std::string& path, OutputSet& files) {
+    if (path == "-") return [](std::string_view bytes) { writeStandardOutput(bytes); };
+    OutputFile& file = files.add(path);
+    return [&file](std::string_view bytes) { file.write(bytes); };
+}
+
+// The writer of the settings' format over the files of exportPaths, in their order.
+std::unique_ptr<SeasonConsumer> writerFor(const RunSettings& settings,
+                                          std::vector<std::unique_ptr<ExportOutput>>& outputs) {
+    const std::string season = seasonName(settings.statsBaseName);
     switch (settings.format) {
     case ExportFormat::csv: {
-        std::vector<std::string> files{standingsCsv(summary)};
-        if (!settings.skipBatting) files.push_back(battingCsv(summary));
-        if (!settings.skipPitching) files.push_back(pitchingCsv(summary));
-        return files;
+        std::size_t next = 1;
+        ExportOutput* batting = settings.skipBatting ? nullptr : outputs[next++].get();
+        ExportOutput* pitching = settings.skipPitching ? nullptr : outputs[next++].get();
+        return std::make_unique<CsvWriter>(*outputs[0], batting, pitching);
     }
     case ExportFormat::json:
-        return {seasonJson(summary, seasonName(settings.statsBaseName), generatedAt())};
-    case ExportFormat::html: return {seasonHtml(summary, seasonName(settings.statsBaseName))};
+        return std::make_unique<JsonWriter>(*outputs[0], season, generatedAt());
+    case ExportFormat::html: return std::make_unique<HtmlWriter>(*outputs[0], season);
     case ExportFormat::prn: break;
     }
-    return {};
+    return nullptr;
 }
 
 }  // namespace
@@ -72,17 +82,24 @@ std::vector<std::string> exportPaths(const RunSettings& settings) {
     return {};
 }
 
-void writeSeasonExports(const RunSettings& settings, const SeasonSummary& summary) {
+void runSeasonExport(const RunSettings& settings, StatusDisplay& display, Keyboard& keyboard) {
     const std::vector<std::string> paths = exportPaths(settings);
-    const std::vector<std::string> contents = exportContents(settings, summary);
-    // Every file is written in full before any is renamed into place.
-    OutputSet files;
-    for (std::size_t i = 0; i < paths.size(); ++i) {
-        if (paths[i] == "-")
-            writeStandardOutput(contents[i]);
-        else
-            files.add(paths[i]).write(contents[i]);
+    for (const std::string& path : paths) {
+        if (path != "-") checkNotAnInput(path, settings.statsBaseName, "export");
     }
+    WorkFolder work(WorkFolder::baseFor(settings.tempFolder));
+    OutputSet files;
+    std::vector<std::unique_ptr<ExportOutput>> outputs;
+    outputs.reserve(paths.size());
+    for (const std::string& path : paths)
+        outputs.push_back(std::make_unique<ExportOutput>(targetFor(path, files)));
+    const std::unique_ptr<SeasonConsumer> writer = writerFor(settings, outputs);
+    SeasonConsumer* consumers[] = {writer.get()};
+    walkSeason(
+        {settings.statsBaseName, settings.sortMemory, work.path()}, {display, keyboard},
+        [&] { return sectionPlanOf(settings); }, consumers);
+    for (const auto& output : outputs) output->flush();
+    // Every file is complete before any is renamed into place.
     files.commit();
 }
 

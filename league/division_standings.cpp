@@ -8,7 +8,7 @@
 
 #include "platform/file_fault.h"
 #include "platform/record_reader.h"
-#include "reports/export_fields.h"
+#include "reports/exports/export_fields.h"
 #include "reports/game_decision.h"
 
 namespace boxtally {

@@ -6,7 +6,7 @@
 #include "league/message_text.h"
 #include "league/slug.h"
 #include "platform/path_lookup.h"
-#include "reports/export_fields.h"
+#include "reports/exports/export_fields.h"
 
 namespace boxtally {
 

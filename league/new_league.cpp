@@ -8,7 +8,7 @@
 #include "platform/file_fault.h"
 #include "platform/output_file.h"
 #include "platform/path_lookup.h"
-#include "reports/export_fields.h"
+#include "reports/exports/export_fields.h"
 
 namespace boxtally {
 

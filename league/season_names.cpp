@@ -4,7 +4,7 @@
 #include <set>
 
 #include "platform/record_reader.h"
-#include "reports/export_fields.h"
+#include "reports/exports/export_fields.h"
 #include "reports/stat_records.h"
 
 namespace boxtally {

@@ -1,14 +1,11 @@
-// Fixed-size lists of the fifteen leaders in one category, and the leader tables
-// they print as.
+// Fixed-size lists of the fifteen leaders in one category.
 #pragma once
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <span>
 #include <string_view>
 
-#include "reports/report_channel.h"
 #include "reports/stat_records.h"
 
 namespace boxtally {
@@ -61,18 +58,5 @@ private:
 
 using RealLeaders = LeaderList<float>;
 using CountLeaders = LeaderList<long long>;
-
-// A two-column table: an empty line, the title, then 15 rows, place i of the left
-// list beside place i of the right list. rowOf writes one row with its template.
-void writeTwoColumnTable(ReportChannel& report, std::string_view title, bool emptyLineFirst,
-                         const std::function<void(int index)>& rowOf);
-
-// A one-column table: an empty line, the title, and a row for each place whose value
-// is above 0.
-void writeOneColumnTable(ReportChannel& report, std::string_view title, const CountLeaders& list);
-
-// The 70-character row template with two integer values.
-inline constexpr std::string_view twoCountRow =
-    "\\                          \\  ####   \\                          \\ ####";
 
 }  // namespace boxtally

@@ -8,29 +8,11 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <variant>
+
+#include "reports/report_destination.h"
+#include "reports/report_template.h"
 
 namespace boxtally {
-
-struct ReportDestination {
-    // none: the report is made but kept nowhere (a run that writes an export instead).
-    enum class Kind { file, standardOutput, printer, none };
-    Kind kind = Kind::file;
-    // The report file (Kind::file); for the printer, the file in which the finished
-    // report is kept when the print job fails.
-    std::string path;
-    std::string printerCommand;  // the spooler command line (Kind::printer), split into words
-
-    static ReportDestination file(std::string path) { return {Kind::file, std::move(path), {}}; }
-    static ReportDestination standardOutput() { return {Kind::standardOutput, "-", {}}; }
-    static ReportDestination printer(std::string command, std::string keepPath) {
-        return {Kind::printer, std::move(keepPath), std::move(command)};
-    }
-    static ReportDestination none() { return {Kind::none, {}, {}}; }
-};
-
-// One item of a template line: a text, an integer or a single-precision real.
-using TemplateItem = std::variant<std::string_view, long long, float>;
 
 class ReportSink;
 

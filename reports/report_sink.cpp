@@ -47,16 +47,6 @@ public:
     void abandon() noexcept override {}
 };
 
-// A report kept nowhere.
-class NoSink : public ReportSink {
-public:
-    void open(bool) override {}
-    void write(std::string_view) override {}
-    void close() override {}
-    void finish() override {}
-    void abandon() noexcept override {}
-};
-
 // The printer: the report is gathered in memory and handed over as one job when the run
 // finishes. However often the sections open and close the channel the report is one
 // job, and a run that stops half-way sends nothing: a spooler fed while the report is
@@ -114,7 +104,6 @@ std::unique_ptr<ReportSink> makeReportSink(const ReportDestination& destination)
     case ReportDestination::Kind::standardOutput: return std::make_unique<StandardOutputSink>();
     case ReportDestination::Kind::printer:
         return std::make_unique<PrinterSink>(destination.printerCommand, destination.path);
-    case ReportDestination::Kind::none: return std::make_unique<NoSink>();
     }
     return nullptr;
 }

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "reports/report_channel.h"
+#include "reports/report_destination.h"
 
 namespace boxtally {
 

@@ -5,10 +5,12 @@
 #include <span>
 #include <string>
 #include <string_view>
-
-#include "reports/report_channel.h"
+#include <variant>
 
 namespace boxtally {
+
+// One item of a template line: a text, an integer or a single-precision real.
+using TemplateItem = std::variant<std::string_view, long long, float>;
 
 // Appends one line laid out by the template (without the line end) to out.
 // Every numeric field takes an integer or a real, every text field a text.

@@ -1,31 +1,40 @@
-// The walk that the batting and pitching sections share: sort the statistics file by
-// player, show the two progress lines, open the report for appending with the section's
-// heading, then hand over each player in key order with his season totals, with
-// team-name lines between teams, until the last player or an Esc typed at the keyboard.
+// What the season's walk shares with its two sections (batting_walk.cpp,
+// pitching_walk.cpp): the season's source, the screen and keyboard, the consumers and
+// the thresholds, and the walk of a sorted player file. Each section is a file of its
+// own so that its sort is compiled with everything inlined into its one caller (one file
+// for both cost the season of a million different players 3% more instructions,
+// callgrind).
 #pragma once
 
+#include <algorithm>
 #include <optional>
 #include <string>
-#include <string_view>
 
 #include "platform/keyboard.h"
 #include "platform/status_display.h"
-#include "reports/report_channel.h"
-#include "reports/report_header.h"
-#include "reports/section_context.h"
-#include "reports/stat_records.h"
+#include "reports/season_consumer.h"
+#include "reports/season_source.h"
 #include "sort/player_sort.h"
 
 namespace boxtally {
 
-struct SectionLayout {
+struct SectionWalk {
+    const SeasonSource& source;
+    WalkControls controls;
+    SeasonConsumer& consumers;
+    LeaderThresholds thresholds;
+};
+
+// Sorts and walks the batting file, or the pitching file, for the consumers.
+void walkBatting(SectionWalk& walk, SectionContent content);
+void walkPitching(SectionWalk& walk, SectionContent content);
+
+// What tells a section's two files and screen lines apart.
+struct SectionFiles {
     std::string_view extension;  // of the statistics file: ".stb"
     std::size_t recordLength;
     std::string_view sortedLine;   // "Batter sort completed"
     std::string_view summaryLine;  // "Summarizing each batter...please wait!"
-    std::string_view heading;      // "Individual Batting"
-    int headingColumn;
-    std::string_view columnHeader;
 };
 
 // Polls the keyboard once: true when the key waiting was Esc (other keys are dropped).
@@ -34,40 +43,33 @@ inline bool escapeRequested(Keyboard& keyboard) {
     return key && *key == keys::esc;
 }
 
-// Calls onPlayer(key, totals) for each player; the report is left open for the
-// section's leader tables. add and combine sum a player's records (player_sort.h).
-template <typename Totals, typename Add, typename Combine, typename OnPlayer>
-void walkPlayers(SectionContext& context, const SectionLayout& layout, bool individual, Add add,
-                 Combine combine, OnPlayer&& onPlayer) {
-    const PlayerSortRequest sort{context.statsBaseName + std::string(layout.extension),
-                                 layout.recordLength, playerKeyOffset, context.sortMemory,
-                                 context.workFolder};
-    SortedPlayers<Totals> players = sortPlayers<Totals>(sort, add, combine, context.display);
-    context.display.printLine(layout.sortedLine);
-    context.display.printLine(layout.summaryLine);
-
-    ReportChannel& report = context.report;
-    report.appendReport();
-    if (individual) {
-        writeSectionHeading(report, layout.heading, layout.headingColumn);
-        report.writeLine(layout.columnHeader);
-    }
-    TeamName previousTeam{};
+// Sorts the section's file by player (add and combine sum a player's records, as
+// player_sort.h has them), shows the two progress lines, starts the section, then calls
+// onPlayer(key, sums) for each player in key order, with the team changes between,
+// until the last player or an Esc.
+template <typename Sums, typename Add, typename Combine, typename OnPlayer>
+void walkPlayers(SectionWalk& walk, const SectionFiles& files, SeasonSide side,
+                 SectionContent content, Add add, Combine combine, OnPlayer&& onPlayer) {
+    const PlayerSortRequest sort{walk.source.statsBaseName + std::string(files.extension),
+                                 files.recordLength, playerKeyOffset, walk.source.sortMemory,
+                                 walk.source.workFolder};
+    SortedPlayers<Sums> sorted = sortPlayers<Sums>(sort, add, combine, walk.controls.display);
+    walk.controls.display.printLine(files.sortedLine);
+    walk.controls.display.printLine(files.summaryLine);
+    walk.consumers.sectionStart(side, content);
+    TeamName team{};
     bool haveTeam = false;
     PlayerKey key;
-    PlayerEntry<Totals> player;
-    while (players.next(player)) {
+    PlayerEntry<Sums> player;
+    while (sorted.next(player)) {
         player.key.copyTo(key.data());
-        if (!haveTeam || !std::equal(previousTeam.begin(), previousTeam.end(), key.begin())) {
-            std::copy_n(key.begin(), teamNameLength, previousTeam.begin());
+        if (!haveTeam || !std::equal(team.begin(), team.end(), key.begin())) {
+            std::copy_n(key.begin(), teamNameLength, team.begin());
             haveTeam = true;
-            if (individual) {
-                report.writeLine("");
-                report.writeLine(asText(previousTeam));
-            }
+            walk.consumers.teamStart(team);
         }
         onPlayer(key, player.totals);
-        if (escapeRequested(context.keyboard)) break;
+        if (escapeRequested(walk.controls.keyboard)) break;
     }
 }
 

@@ -3,12 +3,8 @@
 #include <algorithm>
 #include <map>
 
-#include "platform/clock.h"
 #include "platform/record_reader.h"
 #include "reports/game_decision.h"
-#include "reports/report_channel.h"
-#include "reports/report_header.h"
-#include "reports/season_summary.h"
 #include "reports/stat_records.h"
 
 namespace boxtally {
@@ -33,10 +29,6 @@ private:
     std::map<TeamName, std::size_t> numbers_;
     std::vector<TeamLine> teams_;
 };
-
-constexpr std::string_view columnHeader = "Team            W    L   Pct Runs Hits Errors";
-constexpr std::string_view lineUpToOne = "\\          \\ #### ####  .### #### ####  ####";
-constexpr std::string_view lineAboveOne = "\\          \\ #### #### #.### #### ####  ####";
 
 std::string thresholdText(int value) {
     std::string text = " " + std::to_string(value);
@@ -84,8 +76,7 @@ LeaderThresholds thresholdsFor(std::int64_t maxGamesPlayed) {
     return {atBats, innings, thresholdText(atBats), thresholdText(innings)};
 }
 
-LeaderThresholds runStandingsSection(const std::string& statsBaseName, ReportChannel& report,
-                                     SeasonSummary* summary) {
+Standings readStandings(const std::string& statsBaseName) {
     TeamTable table;
     {
         RecordReader games(statsBaseName + ".sts", gameRecordLength);
@@ -104,25 +95,9 @@ LeaderThresholds runStandingsSection(const std::string& statsBaseName, ReportCha
         maxGamesPlayed = std::max(maxGamesPlayed, team.wins + team.losses);
     }
     // Highest percentage first; equal percentages keep the order the teams were met.
-    std::vector<const TeamLine*> order;
-    order.reserve(teams.size());
-    for (const TeamLine& team : teams) order.push_back(&team);
-    std::stable_sort(order.begin(), order.end(),
-                     [](const TeamLine* a, const TeamLine* b) { return a->pct > b->pct; });
-
-    report.createReport();
-    const ClockReading clock = readClock();
-    writeReportHeader(report, statsBaseName, clock);
-    if (summary != nullptr) summary->clock = clock;
-    report.writeLine(columnHeader);
-    for (const TeamLine* team : order) {
-        report.writeFormatted(team->pct > 0.9999f ? lineAboveOne : lineUpToOne,
-                              {asText(team->teamName), team->wins, team->losses, team->pct,
-                               team->runs, team->hits, team->errors});
-        if (summary != nullptr) summary->standings.push_back(*team);
-    }
-    report.closeReport();
-    return thresholdsFor(maxGamesPlayed);
+    std::stable_sort(teams.begin(), teams.end(),
+                     [](const TeamLine& a, const TeamLine& b) { return a.pct > b.pct; });
+    return {std::move(teams), thresholdsFor(maxGamesPlayed)};
 }
 
 }  // namespace boxtally

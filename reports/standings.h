@@ -1,29 +1,31 @@
-// The first section of the report: team standings from the game results file.
+// The first part of a season: the team standings from the game results file, and the
+// thresholds of the leader lists that the number of games sets.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "reports/section_context.h"
+#include "reports/season_lines.h"
 
 namespace boxtally {
 
-class ReportChannel;
-
-struct TeamLine {
-    std::array<std::uint8_t, 12> teamName{};
-    long long wins = 0, losses = 0, runs = 0, hits = 0, errors = 0;
-    long long runsAllowed = 0;  // not printed: for the exports
-    float pct = 0.0f;
+// The at-bats and innings a player must exceed to enter the average leader lists, and
+// the same figures as the report's title lines print them (" 1  ", " 450").
+struct LeaderThresholds {
+    int minAtBats = 1;
+    int minInnings = 1;
+    std::string minAtBatsText = " 1  ";
+    std::string minInningsText = " 1  ";
 };
 
-// Reads the game results file (statsBaseName + ".sts"), creates the report, writes
-// the header block and the standings, closes the report. Returns the thresholds.
-// A summary given receives the header's clock and the standings lines.
-LeaderThresholds runStandingsSection(const std::string& statsBaseName, ReportChannel& report,
-                                     SeasonSummary* summary = nullptr);
+struct Standings {
+    std::vector<TeamLine> teams;  // highest percentage first, as the report prints them
+    LeaderThresholds thresholds;
+};
+
+// Reads the game results file (statsBaseName + ".sts"). Throws FileFault.
+Standings readStandings(const std::string& statsBaseName);
 
 // The thresholds for the largest number of games any team played.
 LeaderThresholds thresholdsFor(std::int64_t maxGamesPlayed);

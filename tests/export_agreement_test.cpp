@@ -1,6 +1,6 @@
 // Generated seasons: every standings, batting and pitching row and every leader place
 // of the CSV and JSON exports agrees with the report's own line, read back from the
-// report's text.
+// report's text, and every rate with its exact quotient rounded half up.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -10,12 +10,13 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "reports/csv_export.h"
-#include "reports/export_fields.h"
-#include "reports/json_export.h"
+#include "console/report_run.h"
+#include "console/season_exports.h"
+#include "platform/keyboard.h"
+#include "platform/status_display.h"
+#include "reports/exports/export_fields.h"
 #include "sample/season_files.h"
 #include "tests/environment.h"
-#include "tests/summary_run.h"
 #include "tests/test_support.h"
 
 namespace boxtally {
@@ -49,6 +50,17 @@ std::vector<std::string> words(const std::string& text) {
 // A number as the report prints it: ".313", "%109.091".
 double reportNumber(const std::string& text) {
     return std::stod(text[0] == '%' ? text.substr(1) : text);
+}
+
+// numerator / denominator (both 0 or more) to `decimals` places, an exact half rounded up:
+// the rounding every export rate must show, worked out here on its own.
+std::string halfUp(long long numerator, long long denominator, int decimals) {
+    long long scale = 1;
+    for (int i = 0; i < decimals; ++i) scale *= 10;
+    const long long scaled = (2 * numerator * scale + denominator) / (2 * denominator);
+    std::string fraction = std::to_string(scaled % scale);
+    fraction.insert(0, static_cast<std::size_t>(decimals) - fraction.size(), '0');
+    return std::to_string(scaled / scale) + "." + fraction;
 }
 
 // The records of a CSV file (RFC 4180), header row first.
@@ -164,8 +176,10 @@ void expectStandingsAgree(const Lines& report, const std::string& csv, const Jso
             const std::size_t column = f < 2 ? f + 1 : f + 2;
             EXPECT_EQ(row[column], fields[f]) << line;
         }
-        EXPECT_EQ(withoutLeadingZero(row[3]), fields[2]) << line;
-        EXPECT_DOUBLE_EQ(entry["pct"].get<double>(), reportNumber(fields[2]));
+        const long long wins = std::stoll(fields[0]), losses = std::stoll(fields[1]);
+        EXPECT_EQ(row[3], halfUp(wins, wins + losses, 3)) << line;
+        EXPECT_NEAR(std::stod(row[3]), reportNumber(fields[2]), 0.0011) << line;
+        EXPECT_DOUBLE_EQ(entry["pct"].get<double>(), std::stod(row[3]));
         const long long halves = (std::stoll(first[0]) - std::stoll(fields[0])) +
                                  (std::stoll(fields[1]) - std::stoll(first[1]));
         EXPECT_DOUBLE_EQ(std::stod(row[4]) * 2, static_cast<double>(halves)) << line;
@@ -198,12 +212,21 @@ void expectBattingAgrees(const Lines& report, const std::string& csv, const Json
             EXPECT_EQ(row[f + 2], line.fields[f]) << line.player << " " << keys[f];
             EXPECT_EQ(entry[keys[f]], std::stoll(line.fields[f])) << line.player << " " << keys[f];
         }
-        if (line.fields[0] == "0") {
+        const auto count = [&](std::size_t field) { return std::stoll(line.fields[field]); };
+        const long long atBats = count(0), hits = count(2), walks = count(7);
+        if (atBats == 0) {
             EXPECT_EQ(row[14], "");
             EXPECT_TRUE(entry["avg"].is_null());
         } else {
-            EXPECT_EQ(withoutLeadingZero(row[14]), line.fields[12]) << line.player;
-            EXPECT_DOUBLE_EQ(entry["avg"].get<double>(), reportNumber(line.fields[12]));
+            // The report's single-precision average may print an exact half a place lower.
+            EXPECT_EQ(row[14], halfUp(hits, atBats, 3)) << line.player;
+            EXPECT_NEAR(std::stod(row[14]), reportNumber(line.fields[12]), 0.0011) << line.player;
+            const long long totalBases = hits + count(3) + 2 * count(4) + 3 * count(5);
+            EXPECT_EQ(row[15], halfUp(hits + walks, atBats + walks, 3)) << line.player;
+            EXPECT_EQ(row[16], halfUp(totalBases, atBats, 3)) << line.player;
+            EXPECT_EQ(row[17], halfUp((hits + walks) * atBats + totalBases * (atBats + walks),
+                                      (atBats + walks) * atBats, 3))
+                << line.player;
         }
         for (std::size_t rate = 0; rate < 4; ++rate) {
             const char* key = std::array{"avg", "obp", "slg", "ops"}[rate];
@@ -247,6 +270,10 @@ void expectPitchingAgrees(const Lines& report, const std::string& csv, const Jso
             EXPECT_NEAR(innings, static_cast<double>(outs) / 3.0, 0.0501) << line.player;
             // The report's era to 3 decimals, the export's 27 ER / outs to 2.
             EXPECT_NEAR(std::stod(row[12]), reportNumber(line.fields[9]), 0.0051) << line.player;
+            EXPECT_EQ(row[12], halfUp(27 * std::stoll(line.fields[5]), outs, 2)) << line.player;
+            EXPECT_EQ(row[13], halfUp(3 * (std::stoll(line.fields[6]) + std::stoll(line.fields[7])),
+                                      outs, 2))
+                << line.player;
             EXPECT_DOUBLE_EQ(entry["era"].get<double>(), std::stod(row[12]));
             EXPECT_DOUBLE_EQ(entry["whip"].get<double>(), std::stod(row[13]));
         }
@@ -298,15 +325,23 @@ TEST_P(ExportAgreement, CsvJsonAndReportAgreeOnEveryRow) {
     options.pitchingRecords = c.pitchingRecords;
     sample::writeSampleSeason("season", options);
     boxtally::testing::setEnvironment("SOURCE_DATE_EPOCH", "1000000000");
-    SummaryRun run{"season", "season.PRN"};
-    run.sortMemory = c.sortMemory;
-    const SeasonSummary summary = collectSummary(run);
+    // The report and each export, a run of its own as the batch command makes it.
+    RunSettings settings;
+    settings.statsBaseName = "season";
+    settings.destination = ReportDestination::file("season.PRN");
+    settings.sortMemory = c.sortMemory;
+    SilentStatusDisplay display;
+    NoKeyboard keyboard;
+    runReport(settings, display, keyboard);
+    for (ExportFormat format : {ExportFormat::csv, ExportFormat::json}) {
+        settings.format = format;
+        runSeasonExport(settings, display, keyboard);
+    }
     const Lines report = splitLines(readFile("season.PRN"), "\r\n");
-    const Json json = Json::parse(
-        seasonJson(summary, "season", std::chrono::sys_seconds(std::chrono::seconds(0))));
-    expectStandingsAgree(report, standingsCsv(summary), json["standings"]);
-    expectBattingAgrees(report, battingCsv(summary), json["batting"]);
-    expectPitchingAgrees(report, pitchingCsv(summary), json["pitching"]);
+    const Json json = Json::parse(readFile("season.json"));
+    expectStandingsAgree(report, readFile("season-standings.csv"), json["standings"]);
+    expectBattingAgrees(report, readFile("season-batting.csv"), json["batting"]);
+    expectPitchingAgrees(report, readFile("season-pitching.csv"), json["pitching"]);
     expectLeadersAgree(report, json["leaders"]);
 }
 

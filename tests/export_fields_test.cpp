@@ -1,6 +1,6 @@
 // The values of the exports' rows: names as UTF-8, games behind, innings as baseball
 // writes them, and the rates, those without a divisor included.
-#include "reports/export_fields.h"
+#include "reports/exports/export_fields.h"
 
 #include <gtest/gtest.h>
 
@@ -58,28 +58,26 @@ TEST(ExportFields, InningsAreWholeInningsAndThirdsOfTheOuts) {
         {116, "38.2"}, {63, "21.0"}, {0, "0.0"}, {1, "0.1"}, {-4, "-1.1"},
     };
     for (const auto& [outs, text] : cases) EXPECT_EQ(inningsNotation(outs), text) << outs;
-    PitchingRow row;
-    row.inningsWhole = 11;
-    row.inningsThirds = 3;  // thirds summed over several records carry into innings
-    EXPECT_EQ(outsOf(row), 36);
+    PitchingTotals totals;
+    totals.inningsWhole = 11;
+    totals.inningsThirds = 3;  // thirds summed over several records carry into innings
+    EXPECT_EQ(wideText(outsOf(totals)), "36");
 }
 
-BattingRow batter(long long atBats, long long hits, long long walks, float average = 0.0f) {
-    BattingRow row;
-    row.counts[BatterRecord::atBats] = atBats;
-    row.counts[BatterRecord::hits] = hits;
-    row.counts[BatterRecord::walks] = walks;
-    row.average = average;
-    return row;
+BattingTotals batter(long long atBats, long long hits, long long walks) {
+    BattingTotals totals{};
+    totals[BatterRecord::atBats] = atBats;
+    totals[BatterRecord::hits] = hits;
+    totals[BatterRecord::walks] = walks;
+    return totals;
 }
 
 TEST(ExportFields, BattingRatesAndTheirMissingDivisors) {
-    // The average is the report's own value, rounded as the report rounds it.
-    BattingRow row = batter(16, 5, 4, static_cast<float>(5.0 / 16.0));
-    row.counts[BatterRecord::doubles] = 1;
-    row.counts[BatterRecord::triples] = 1;
-    row.counts[BatterRecord::homeRuns] = 1;
-    BattingRates rates = battingRates(row);
+    BattingTotals totals = batter(16, 5, 4);
+    totals[BatterRecord::doubles] = 1;
+    totals[BatterRecord::triples] = 1;
+    totals[BatterRecord::homeRuns] = 1;
+    BattingRates rates = battingRates(totals);
     EXPECT_EQ(rates.average, "0.313");
     EXPECT_EQ(rates.onBase, "0.450");              // 9 / 20
     EXPECT_EQ(rates.slugging, "0.688");            // 11 bases / 16, 0.6875 goes up
@@ -96,28 +94,29 @@ TEST(ExportFields, BattingRatesAndTheirMissingDivisors) {
 }
 
 TEST(ExportFields, PitchingRatesPerTwentySevenOutsAndWithoutOuts) {
-    PitchingRow row;
-    row.inningsWhole = 38;
-    row.inningsThirds = 2;  // 116 outs
-    row.earnedRuns = 13;
-    row.hits = 30;
-    row.walks = 11;
-    row.strikeOuts = 41;
-    PitchingRates rates = pitchingRates(row);
+    PitchingTotals totals;
+    totals.inningsWhole = 38;
+    totals.inningsThirds = 2;  // 116 outs
+    totals.earnedRuns = 13;
+    totals.hits = 30;
+    totals.walks = 11;
+    totals.strikeOuts = 41;
+    PitchingRates rates = pitchingRates(totals);
     EXPECT_EQ(rates.era, "3.03");                // 351 / 116 = 3.0259
     EXPECT_EQ(rates.whip, "1.06");               // 123 / 116 = 1.0603
     EXPECT_EQ(rates.strikeOutsPerNine, "9.54");  // 1107 / 116 = 9.5431
     EXPECT_EQ(rates.walksPerNine, "2.56");       // 297 / 116 = 2.5603
 
-    row.inningsWhole = 0;
-    row.inningsThirds = 0;
-    rates = pitchingRates(row);
+    totals.inningsWhole = 0;
+    totals.inningsThirds = 0;
+    rates = pitchingRates(totals);
     EXPECT_FALSE(rates.era || rates.whip || rates.strikeOutsPerNine || rates.walksPerNine);
 }
 
 TEST(ExportFields, PercentageAndAveragesAsBaseballWritesThem) {
     TeamLine team;
-    team.pct = static_cast<float>(5.0 / 16.0);
+    team.wins = 5;
+    team.losses = 11;
     EXPECT_EQ(percentage(team), "0.313");
     EXPECT_EQ(withoutLeadingZero("0.313"), ".313");
     EXPECT_EQ(withoutLeadingZero("1.000"), "1.000");

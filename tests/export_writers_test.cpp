@@ -1,16 +1,21 @@
-// The CSV, JSON and HTML writers on small hand-made summaries: quoting, escaping and
-// the formula guard, null rates, and what each format holds for each section's mode.
+// The CSV, JSON and HTML writers on small hand-made seasons handed over as the walk
+// hands them: quoting, escaping and the formula guard, null rates, and what each format
+// holds for each section's mode.
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <nlohmann/json.hpp>
 
-#include "reports/csv_export.h"
-#include "reports/html_export.h"
-#include "reports/json_export.h"
+#include "reports/exports/csv_writer.h"
+#include "reports/exports/html_writer.h"
+#include "reports/exports/json_writer.h"
+#include "tests/season_rows.h"
 
 namespace boxtally {
 namespace {
+
+using boxtally::testing::replaySeason;
+using boxtally::testing::SeasonRows;
 
 PlayerKey keyOf(const std::string& team, const std::string& player) {
     PlayerKey key;
@@ -35,24 +40,60 @@ TeamLine teamLine(const std::string& name, long long wins, long long losses) {
 
 // Names that need quoting, escaping or the formula guard; one batter without at-bats
 // and one pitcher without outs.
-SeasonSummary oddSummary() {
-    SeasonSummary summary;
-    summary.clock = {2001, 9, 9, 1, 46, 40, 0};
-    summary.standings = {teamLine("A&B", 10, 5), teamLine("=Owls", 13, 7)};
-    summary.battingContent = summary.pitchingContent = SectionContent::full;
-    BattingRow batter;
+SeasonRows oddSeason() {
+    SeasonRows rows;
+    rows.clock = {2001, 9, 9, 1, 46, 40, 0};
+    rows.teams = {teamLine("A&B", 10, 5), teamLine("=Owls", 13, 7)};
+    rows.plan = {SectionContent::full, SectionContent::full};
+    BattingLine batter;
     batter.key = keyOf("A&B", "<i>x</i>");
-    batter.counts[BatterRecord::atBats] = 16;
-    batter.counts[BatterRecord::hits] = 5;
+    batter.totals[BatterRecord::atBats] = 16;
+    batter.totals[BatterRecord::hits] = 5;
     batter.average = static_cast<float>(5.0 / 16.0);
-    summary.batting = {batter, BattingRow{keyOf("=Owls", "Say \"Hey\", Joe"), {}, 0.0f}};
-    PitchingRow pitcher;
+    rows.battingLines = {batter, BattingLine{keyOf("=Owls", "Say \"Hey\", Joe"), {}, 0.0f}};
+    PitchingLine pitcher;
     pitcher.key = keyOf("=Owls", "-Lefty");
-    pitcher.earnedRuns = 4;
-    summary.pitching = {pitcher};
-    summary.leaders = {LeaderTable{"Batting Avg (Based on 1 AB)", 1, {{batter.key, "0.313"}}},
-                       LeaderTable{"Stolen Bases", std::nullopt, {}}};
-    return summary;
+    pitcher.totals.earnedRuns = 4;
+    rows.pitchingLines = {pitcher};
+    BattingLeaders leaders;
+    leaders.average.offerLeader(batter.average, batter.key);
+    rows.battingBoard = leaders;
+    return rows;
+}
+
+// An output that keeps what it is given.
+struct Kept {
+    std::string bytes;
+    ExportOutput output{[this](std::string_view more) { bytes.append(more); }};
+    std::string take() {
+        output.flush();
+        return bytes;
+    }
+};
+
+struct CsvFiles {
+    std::string standings, batting, pitching;
+};
+
+CsvFiles csvOf(const SeasonRows& rows) {
+    Kept standings, batting, pitching;
+    CsvWriter writer(standings.output, &batting.output, &pitching.output);
+    replaySeason(rows, writer);
+    return {standings.take(), batting.take(), pitching.take()};
+}
+
+std::string jsonOf(const SeasonRows& rows, std::string_view season) {
+    Kept page;
+    JsonWriter writer(page.output, season, std::chrono::sys_seconds(std::chrono::seconds(0)));
+    replaySeason(rows, writer);
+    return page.take();
+}
+
+std::string htmlOf(const SeasonRows& rows, std::string_view season) {
+    Kept page;
+    HtmlWriter writer(page.output, season);
+    replaySeason(rows, writer);
+    return page.take();
 }
 
 TEST(CsvExport, TextCellsAreGuardedThenQuoted) {
@@ -74,18 +115,19 @@ TEST(CsvExport, TextCellsAreGuardedThenQuoted) {
 }
 
 TEST(CsvExport, FilesHaveAHeaderRowCrLfAndNumbersNeverGuarded) {
-    const SeasonSummary summary = oddSummary();
-    EXPECT_EQ(standingsCsv(summary),
+    const CsvFiles files = csvOf(oddSeason());
+    EXPECT_EQ(files.standings,
               "team,wins,losses,pct,games_behind,runs,hits,errors,runs_allowed,run_differential\r\n"
               "A&B,10,5,0.667,0,40,0,0,43,-3\r\n"
               "'=Owls,13,7,0.650,-0.5,40,0,0,43,-3\r\n");
-    EXPECT_EQ(battingCsv(summary),
-              "team,player,ab,r,h,2b,3b,hr,rbi,bb,so,sb,cs,err,avg,obp,slg,ops\r\n"
-              "A&B,<i>x</i>,16,0,5,0,0,0,0,0,0,0,0,0,0.313,0.313,0.313,0.625\r\n"
-              "'=Owls,\"Say \"\"Hey\"\", Joe\",0,0,0,0,0,0,0,0,0,0,0,0,,,,\r\n");
-    EXPECT_EQ(pitchingCsv(summary), "team,player,ip,outs,w,l,s,r,er,h,bb,so,era,whip,k9,bb9\r\n"
-                                    "'=Owls,'-Lefty,0.0,0,0,0,0,0,4,0,0,0,,,,\r\n");
-    EXPECT_EQ(battingCsv(SeasonSummary{}),
+    EXPECT_EQ(files.batting, "team,player,ab,r,h,2b,3b,hr,rbi,bb,so,sb,cs,err,avg,obp,slg,ops\r\n"
+                             "A&B,<i>x</i>,16,0,5,0,0,0,0,0,0,0,0,0,0.313,0.313,0.313,0.625\r\n"
+                             "'=Owls,\"Say \"\"Hey\"\", Joe\",0,0,0,0,0,0,0,0,0,0,0,0,,,,\r\n");
+    EXPECT_EQ(files.pitching, "team,player,ip,outs,w,l,s,r,er,h,bb,so,era,whip,k9,bb9\r\n"
+                              "'=Owls,'-Lefty,0.0,0,0,0,0,0,4,0,0,0,,,,\r\n");
+    SeasonRows leadersOnly = oddSeason();
+    leadersOnly.plan.batting = SectionContent::leadersOnly;
+    EXPECT_EQ(csvOf(leadersOnly).batting,
               "team,player,ab,r,h,2b,3b,hr,rbi,bb,so,sb,cs,err,avg,obp,slg,ops\r\n");
 }
 
@@ -113,8 +155,7 @@ TEST(JsonExport, GeneratedTimeIsIso8601Utc) {
 }
 
 TEST(JsonExport, DocumentParsesWithNumbersAsNumbersAndMissingRatesAsNull) {
-    const auto json = nlohmann::json::parse(
-        seasonJson(oddSummary(), "TEAM\"93", std::chrono::sys_seconds(std::chrono::seconds(0))));
+    const auto json = nlohmann::json::parse(jsonOf(oddSeason(), "TEAM\"93"));
     EXPECT_EQ(json["season"], "TEAM\"93");
     EXPECT_EQ(json["generated"], "1970-01-01T00:00:00Z");
     EXPECT_EQ(json["standings"][1]["team"], "=Owls");  // no guard outside CSV
@@ -131,21 +172,30 @@ TEST(JsonExport, DocumentParsesWithNumbersAsNumbersAndMissingRatesAsNull) {
     EXPECT_EQ(pitcher["innings"], "0.0");
     for (const char* rate : {"era", "whip", "k9", "bb9"})
         EXPECT_TRUE(pitcher[rate].is_null()) << rate;
-    ASSERT_EQ(json["leaders"].size(), 2u);
+    ASSERT_EQ(json["leaders"].size(), 14u);
     EXPECT_EQ(json["leaders"][0]["title"], "Batting Avg (Based on 1 AB)");
     EXPECT_EQ(json["leaders"][0]["minimum"], 1);
     EXPECT_EQ(json["leaders"][0]["entries"][0]["value"], 0.313);
+    EXPECT_EQ(json["leaders"][1]["title"], "Runs");
     EXPECT_TRUE(json["leaders"][1]["minimum"].is_null());
     EXPECT_TRUE(json["leaders"][1]["entries"].empty());
 }
 
 TEST(JsonExport, SectionsLeftOutGiveEmptyLists) {
-    const auto json = nlohmann::json::parse(
-        seasonJson(SeasonSummary{}, "", std::chrono::sys_seconds(std::chrono::seconds(0))));
+    SeasonRows rows;
+    rows.plan = {SectionContent::absent, SectionContent::absent};
+    const auto json = nlohmann::json::parse(jsonOf(rows, ""));
     for (const char* list : {"standings", "batting", "pitching", "leaders"}) {
         EXPECT_TRUE(json[list].is_array()) << list;
         EXPECT_TRUE(json[list].empty()) << list;
     }
+    // Leaders only: the players' lists empty, the leader lists there.
+    rows = oddSeason();
+    rows.plan = {SectionContent::leadersOnly, SectionContent::absent};
+    const auto leaders = nlohmann::json::parse(jsonOf(rows, ""));
+    EXPECT_TRUE(leaders["batting"].empty());
+    EXPECT_TRUE(leaders["pitching"].empty());
+    EXPECT_EQ(leaders["leaders"].size(), 9u);
 }
 
 TEST(HtmlExport, TextIsEscaped) {
@@ -162,7 +212,7 @@ TEST(HtmlExport, TextIsEscaped) {
 }
 
 TEST(HtmlExport, NamesShowTheirCharactersAndThePageFetchesNothing) {
-    const std::string page = seasonHtml(oddSummary(), "<b>93</b>");
+    const std::string page = htmlOf(oddSeason(), "<b>93</b>");
     EXPECT_NE(page.find("&lt;i&gt;x&lt;/i&gt;"), std::string::npos);
     EXPECT_EQ(page.find("<i>"), std::string::npos);
     EXPECT_EQ(page.find("<b>"), std::string::npos);
@@ -181,22 +231,22 @@ TEST(HtmlExport, EachSectionModeShowsItsParts) {
     const Case cases[] = {
         {SectionContent::full,
          SectionContent::full,
-         {"id=\"batting\"", "id=\"batting-leaders\"", "id=\"pitching\"", "id=\"pitching-leaders\""},
-         {}},
+         {"id=\"batting\"", "id=\"batting-team-2\"", "id=\"batting-leaders\"", "id=\"pitching\"",
+          "id=\"pitching-team-1\"", "id=\"pitching-leaders\""},
+         {"id=\"batting-team-3\"", "id=\"pitching-team-2\""}},
         {SectionContent::leadersOnly,
          SectionContent::absent,
          {"id=\"batting-leaders\""},
-         {"id=\"batting\"", "id=\"pitching\"", "id=\"pitching-leaders\""}},
+         {"id=\"batting\"", "id=\"batting-team-1\"", "id=\"pitching\"", "id=\"pitching-leaders\""}},
         {SectionContent::absent,
          SectionContent::leadersOnly,
          {"id=\"pitching-leaders\""},
          {"id=\"batting\"", "id=\"batting-leaders\"", "id=\"pitching\""}},
     };
     for (const Case& c : cases) {
-        SeasonSummary summary = oddSummary();
-        summary.battingContent = c.batting;
-        summary.pitchingContent = c.pitching;
-        const std::string page = seasonHtml(summary, "x");
+        SeasonRows rows = oddSeason();
+        rows.plan = {c.batting, c.pitching};
+        const std::string page = htmlOf(rows, "x");
         EXPECT_NE(page.find("id=\"standings\""), std::string::npos);
         for (const std::string& part : c.present)
             EXPECT_NE(page.find(part), std::string::npos) << part;

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "reports/leader_list.h"
+#include "reports/report_channel.h"
+#include "reports/report_leader_tables.h"
 #include "tests/test_support.h"
 
 using namespace boxtally;

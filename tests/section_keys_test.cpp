@@ -1,15 +1,12 @@
-// The sections poll the keyboard once per player: Esc ends the summation early.
+// The walk polls the keyboard once per player: Esc ends the section's players early.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <deque>
 
+#include "console/report_run.h"
 #include "platform/keyboard.h"
 #include "platform/status_display.h"
-#include "reports/batting_section.h"
-#include "reports/pitching_section.h"
-#include "reports/report_channel.h"
-#include "reports/standings.h"
 #include "tests/environment.h"
 #include "tests/test_support.h"
 
@@ -43,14 +40,13 @@ std::string reportWithKeys(std::deque<int> keys, std::size_t* keysLeft = nullptr
     ScratchFolder folder(true);
     copySeason(sourceDir() / "tests" / "fixtures" / "tiny", folder.path());
     boxtally::testing::setEnvironment("SOURCE_DATE_EPOCH", "1000000000");
-    ReportChannel report(ReportDestination::file("tiny.PRN"));
+    RunSettings settings;
+    settings.statsBaseName = "tiny";
+    settings.destination = ReportDestination::file("tiny.PRN");
+    settings.sortMemory = 1 << 20;
     SilentStatusDisplay display;
     TypedAhead keyboard(std::move(keys));
-    SectionContext context{
-        "tiny", report, display, keyboard, 1 << 20, runStandingsSection("tiny", report), "."};
-    runBattingSection(context, true);
-    runPitchingSection(context, true);
-    report.finish();
+    runReport(settings, display, keyboard);
     if (keysLeft != nullptr) *keysLeft = keyboard.left();
     return readFile("tiny.PRN");
 }

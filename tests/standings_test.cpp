@@ -3,7 +3,9 @@
 
 #include <cstdlib>
 
-#include "reports/report_channel.h"
+#include "console/report_run.h"
+#include "platform/keyboard.h"
+#include "platform/status_display.h"
 #include "reports/standings.h"
 #include "tests/environment.h"
 #include "tests/test_support.h"
@@ -25,10 +27,15 @@ std::string standingsOf(const std::string& games, LeaderThresholds* thresholds =
     ScratchFolder folder;
     writeFile(folder / "season.sts", games);
     boxtally::testing::setEnvironment("SOURCE_DATE_EPOCH", "0");
-    ReportChannel report(ReportDestination::file((folder / "season.PRN").string()));
-    LeaderThresholds found = runStandingsSection((folder / "season").string(), report);
-    report.finish();
-    if (thresholds != nullptr) *thresholds = found;
+    const std::string base = (folder / "season").string();
+    if (thresholds != nullptr) *thresholds = readStandings(base).thresholds;
+    RunSettings settings;  // the standings alone
+    settings.statsBaseName = base;
+    settings.destination = ReportDestination::file(base + ".PRN");
+    settings.skipBatting = settings.skipPitching = true;
+    SilentStatusDisplay display;
+    NoKeyboard keyboard;
+    runReport(settings, display, keyboard);
     std::string text = readFile(folder / "season.PRN");
     return text.substr(text.find("Team "));
 }

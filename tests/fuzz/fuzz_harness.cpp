@@ -24,6 +24,7 @@
 #include "reports/leader_list.h"
 #include "reports/report_channel.h"
 #include "reports/report_template.h"
+#include "reports/report_writer.h"
 #include "reports/standings.h"
 #include "reports/stat_records.h"
 
@@ -356,10 +357,13 @@ std::string checkRecords(std::span<const std::uint8_t> input, const std::string&
         if (!problem.empty()) return problem + " (records of " + std::to_string(length) + " bytes)";
     }
     {
+        const Standings standings = readStandings(base);
         ReportChannel report(ReportDestination::file(base + ".PRN"));
-        LeaderThresholds thresholds = runStandingsSection(base, report);
+        ReportWriter writer(report);
+        writer.seasonStart({base, readClock()});
+        writer.standings(standings.teams, standings.thresholds);
         report.finish();
-        if (thresholds.minAtBats < 1 || thresholds.minInnings < 1)
+        if (standings.thresholds.minAtBats < 1 || standings.thresholds.minInnings < 1)
             return "standings: thresholds below 1";
     }
     fs::remove(base + ".sts");

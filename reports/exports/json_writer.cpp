@@ -1,9 +1,9 @@
-#include "reports/json_export.h"
+#include "reports/exports/json_writer.h"
 
 #include <cstdio>
 #include <optional>
 
-#include "reports/export_fields.h"
+#include "reports/exports/export_fields.h"
 
 namespace boxtally {
 
@@ -20,6 +20,10 @@ public:
     }
     JsonMembers& number(std::string_view key, long long value) {
         member(key).append(std::to_string(value));
+        return *this;
+    }
+    JsonMembers& number(std::string_view key, const std::string& value) {
+        member(key).append(value);
         return *this;
     }
     // A number written by the export's rules, or null.
@@ -41,7 +45,7 @@ private:
 
 // An array of objects, one a line, its closing bracket at `indent`.
 template <typename Row, typename WriteMembers>
-void objectArray(std::string& out, const std::vector<Row>& rows, WriteMembers writeMembers,
+void objectArray(std::string& out, std::span<const Row> rows, WriteMembers writeMembers,
                  std::string_view indent) {
     out.push_back('[');
     for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -60,32 +64,32 @@ void standingsMembers(JsonMembers& object, const TeamLine& team, const TeamLine&
         .number("losses", team.losses);
     object.number("pct", percentage(team)).number("gamesBehind", gamesBehind(first, team));
     object.number("runs", team.runs).number("hits", team.hits).number("errors", team.errors);
-    object.number("runsAllowed", team.runsAllowed)
-        .number("runDifferential", team.runs - team.runsAllowed);
+    object.number("runsAllowed", team.runsAllowed).number("runDifferential", runDifferential(team));
 }
 
-void battingMembers(JsonMembers& object, const BattingRow& row) {
+void battingMembers(JsonMembers& object, const BattingLine& line) {
     using C = BatterRecord::Count;
-    const auto& n = row.counts;
-    object.text("team", teamNameOf(row.key)).text("player", playerNameOf(row.key));
+    const BattingTotals& n = line.totals;
+    object.text("team", teamNameOf(line.key)).text("player", playerNameOf(line.key));
     object.number("atBats", n[C::atBats]).number("runs", n[C::runs]).number("hits", n[C::hits]);
     object.number("doubles", n[C::doubles]).number("triples", n[C::triples]);
     object.number("homeRuns", n[C::homeRuns]).number("runsBattedIn", n[C::runsBattedIn]);
     object.number("walks", n[C::walks]).number("strikeOuts", n[C::strikeOuts]);
     object.number("stolenBases", n[C::stolenBases]).number("caughtStealing", n[C::caughtStealing]);
     object.number("errors", n[C::errors]);
-    const BattingRates rates = battingRates(row);
+    const BattingRates rates = battingRates(n);
     object.number("avg", rates.average).number("obp", rates.onBase).number("slg", rates.slugging);
     object.number("ops", rates.onBasePlusSlugging);
 }
 
-void pitchingMembers(JsonMembers& object, const PitchingRow& row) {
-    object.text("team", teamNameOf(row.key)).text("player", playerNameOf(row.key));
-    object.number("outs", outsOf(row)).text("innings", inningsNotation(outsOf(row)));
-    object.number("wins", row.wins).number("losses", row.losses).number("saves", row.saves);
-    object.number("runs", row.runs).number("earnedRuns", row.earnedRuns).number("hits", row.hits);
-    object.number("walks", row.walks).number("strikeOuts", row.strikeOuts);
-    const PitchingRates rates = pitchingRates(row);
+void pitchingMembers(JsonMembers& object, const PitchingLine& line) {
+    const PitchingTotals& n = line.totals;
+    object.text("team", teamNameOf(line.key)).text("player", playerNameOf(line.key));
+    object.number("outs", wideText(outsOf(n))).text("innings", inningsNotation(outsOf(n)));
+    object.number("wins", n.wins).number("losses", n.losses).number("saves", n.saves);
+    object.number("runs", n.runs).number("earnedRuns", n.earnedRuns).number("hits", n.hits);
+    object.number("walks", n.walks).number("strikeOuts", n.strikeOuts);
+    const PitchingRates rates = pitchingRates(n);
     object.number("era", rates.era).number("whip", rates.whip);
     object.number("k9", rates.strikeOutsPerNine).number("bb9", rates.walksPerNine);
 }
@@ -105,13 +109,92 @@ void leaderTables(std::string& out, const std::vector<LeaderTable>& tables) {
             .number("minimum",
                     table.minimum ? std::optional(std::to_string(*table.minimum)) : std::nullopt);
         out.append(", ").append(jsonString("entries")).append(": ");
-        objectArray(out, table.entries, entryMembers, "    ");
+        objectArray(out, std::span<const LeaderEntry>(table.entries), entryMembers, "    ");
         out.push_back('}');
     }
     out.append(tables.empty() ? "]" : "\n  ]");
 }
 
 }  // namespace
+
+void JsonWriter::seasonStart(const SeasonStart&) {
+    row_ = "{\n  ";
+    JsonMembers(row_).text("season", season_);
+    row_.append(",\n  ");
+    JsonMembers(row_).text("generated", isoUtcTime(generated_));
+    row_.append(",\n  ").append(jsonString("standings")).append(": ");
+    out_.write(row_);
+}
+
+void JsonWriter::standings(std::span<const TeamLine> teams, const LeaderThresholds& thresholds) {
+    thresholds_ = thresholds;
+    row_.clear();
+    objectArray(
+        row_, teams,
+        [&](JsonMembers& object, const TeamLine& team) {
+            standingsMembers(object, team, teams.front());
+        },
+        "  ");
+    out_.write(row_);
+}
+
+void JsonWriter::advanceTo(Stage stage) {
+    while (stage_ < stage) {
+        if (stage_ != Stage::standings) out_.write(listEmpty_ ? "]" : "\n  ]");
+        stage_ = static_cast<Stage>(static_cast<int>(stage_) + 1);
+        if (stage_ == Stage::leaders) return;
+        out_.write(",\n  ");
+        out_.write(jsonString(stage_ == Stage::batting ? "batting" : "pitching"));
+        out_.write(": [");
+        listEmpty_ = true;
+    }
+}
+
+void JsonWriter::row() {
+    out_.write(listEmpty_ ? "\n    {" : ",\n    {");
+    out_.write(row_);
+    out_.write('}');
+    listEmpty_ = false;
+}
+
+void JsonWriter::sectionStart(SeasonSide side, SectionContent content) {
+    advanceTo(side == SeasonSide::batting ? Stage::batting : Stage::pitching);
+    rows_ = content == SectionContent::full;
+}
+
+void JsonWriter::battingLine(const BattingLine& line) {
+    if (!rows_) return;
+    row_.clear();
+    JsonMembers members(row_);
+    battingMembers(members, line);
+    row();
+}
+
+void JsonWriter::pitchingLine(const PitchingLine& line) {
+    if (!rows_) return;
+    row_.clear();
+    JsonMembers members(row_);
+    pitchingMembers(members, line);
+    row();
+}
+
+void JsonWriter::battingLeaders(const BattingLeaders& leaders) {
+    for (LeaderTable& table : leaderTables(leaders, thresholds_))
+        leaders_.push_back(std::move(table));
+}
+
+void JsonWriter::pitchingLeaders(const PitchingLeaders& leaders) {
+    for (LeaderTable& table : leaderTables(leaders, thresholds_))
+        leaders_.push_back(std::move(table));
+}
+
+void JsonWriter::seasonEnd() {
+    advanceTo(Stage::leaders);
+    row_.assign(",\n  ").append(jsonString("leaders")).append(": ");
+    leaderTables(row_, leaders_);
+    row_.append("\n}\n");
+    out_.write(row_);
+}
 
 std::string jsonString(std::string_view text) {
     static constexpr char hex[] = "0123456789abcdef";
@@ -152,29 +235,6 @@ std::string isoUtcTime(std::chrono::sys_seconds time) {
                   static_cast<int>(clock.minutes().count()),
                   static_cast<int>(clock.seconds().count()));
     return text;
-}
-
-std::string seasonJson(const SeasonSummary& summary, std::string_view season,
-                       std::chrono::sys_seconds generated) {
-    std::string out = "{\n  ";
-    JsonMembers(out).text("season", season);
-    out.append(",\n  ");
-    JsonMembers(out).text("generated", isoUtcTime(generated));
-    out.append(",\n  ").append(jsonString("standings")).append(": ");
-    objectArray(
-        out, summary.standings,
-        [&](JsonMembers& object, const TeamLine& team) {
-            standingsMembers(object, team, summary.standings.front());
-        },
-        "  ");
-    out.append(",\n  ").append(jsonString("batting")).append(": ");
-    objectArray(out, summary.batting, battingMembers, "  ");
-    out.append(",\n  ").append(jsonString("pitching")).append(": ");
-    objectArray(out, summary.pitching, pitchingMembers, "  ");
-    out.append(",\n  ").append(jsonString("leaders")).append(": ");
-    leaderTables(out, summary.leaders);
-    out.append("\n}\n");
-    return out;
 }
 
 }  // namespace boxtally

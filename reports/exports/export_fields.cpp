@@ -1,21 +1,10 @@
-#include "reports/export_fields.h"
-
-#include <cstdlib>
+#include "reports/exports/export_fields.h"
 
 #include "platform/code_page_437.h"
-#include "reports/report_template.h"
 
 namespace boxtally {
 
 namespace {
-
-// numerator / denominator rounded to `decimals` places as a report field rounds; one
-// division of whole numbers, so a value halfway between two results goes up.
-std::optional<std::string> rate(long long numerator, long long denominator, int decimals) {
-    if (denominator == 0) return std::nullopt;
-    return formatDecimal(static_cast<double>(numerator) / static_cast<double>(denominator),
-                         decimals);
-}
 
 // The length of the valid UTF-8 sequence at the start of text, or 0.
 std::size_t utf8SequenceLength(std::string_view text) {
@@ -77,49 +66,49 @@ std::string wellFormedUtf8(std::string_view text) {
 }
 
 std::string gamesBehind(const TeamLine& first, const TeamLine& team) {
-    const long long halves = (first.wins - team.wins) + (team.losses - first.losses);
-    std::string text = halves < 0 ? "-" : "";
-    text += std::to_string(std::llabs(halves) / 2);
+    const WideInt halves =
+        (WideInt(first.wins) - team.wins) + (WideInt(team.losses) - first.losses);
+    std::string text = wideText(halves / 2);
+    if (halves == -1) text.insert(0, "-");  // -0.5: the half alone carries the sign
     if (halves % 2 != 0) text += ".5";
     return text;
 }
 
-std::string percentage(const TeamLine& team) {
-    return formatDecimal(static_cast<double>(team.pct), 3);
+std::optional<std::string> percentage(const TeamLine& team) {
+    return exactRate(team.wins, WideInt(team.wins) + team.losses, 3);
 }
 
-BattingRates battingRates(const BattingRow& row) {
+std::string runDifferential(const TeamLine& team) {
+    return wideText(WideInt(team.runs) - team.runsAllowed);
+}
+
+BattingRates battingRates(const BattingTotals& n) {
     using C = BatterRecord::Count;
-    const auto& n = row.counts;
-    const long long totalBases =
-        n[C::hits] + n[C::doubles] + 2 * n[C::triples] + 3 * n[C::homeRuns];
-    const long long onBase = n[C::hits] + n[C::walks];
-    const long long plateAppearances = n[C::atBats] + n[C::walks];
-    BattingRates rates;
-    // The average the report printed, so that the two never disagree.
-    if (n[C::atBats] != 0) rates.average = formatDecimal(static_cast<double>(row.average), 3);
-    rates.onBase = rate(onBase, plateAppearances, 3);
-    rates.slugging = rate(totalBases, n[C::atBats], 3);
-    // obp + slg as one fraction, so that the sum is rounded once.
-    rates.onBasePlusSlugging = rate(onBase * n[C::atBats] + totalBases * plateAppearances,
-                                    plateAppearances * n[C::atBats], 3);
-    return rates;
+    const WideInt hits = n[C::hits], atBats = n[C::atBats];
+    const WideInt totalBases =
+        hits + n[C::doubles] + 2 * WideInt(n[C::triples]) + 3 * WideInt(n[C::homeRuns]);
+    const WideInt onBase = hits + n[C::walks];
+    const WideInt plateAppearances = atBats + n[C::walks];
+    return {exactRate(hits, atBats, 3), exactRate(onBase, plateAppearances, 3),
+            exactRate(totalBases, atBats, 3),
+            exactRateSum(onBase, plateAppearances, totalBases, atBats, 3)};
 }
 
-long long outsOf(const PitchingRow& row) {
-    return 3 * row.inningsWhole + row.inningsThirds;
+WideInt outsOf(const PitchingTotals& totals) {
+    return 3 * WideInt(totals.inningsWhole) + totals.inningsThirds;
 }
 
-std::string inningsNotation(long long outs) {
-    const long long magnitude = std::llabs(outs);
-    return (outs < 0 ? "-" : "") + std::to_string(magnitude / 3) + "." +
-           std::to_string(magnitude % 3);
+std::string inningsNotation(WideInt outs) {
+    const WideInt magnitude = outs < 0 ? -outs : outs;
+    return (outs < 0 ? "-" : "") + wideText(magnitude / 3) + "." + wideText(magnitude % 3);
 }
 
-PitchingRates pitchingRates(const PitchingRow& row) {
-    const long long outs = outsOf(row);
-    return {rate(27 * row.earnedRuns, outs, 2), rate(3 * (row.walks + row.hits), outs, 2),
-            rate(27 * row.strikeOuts, outs, 2), rate(27 * row.walks, outs, 2)};
+PitchingRates pitchingRates(const PitchingTotals& totals) {
+    const WideInt outs = outsOf(totals);
+    return {exactRate(27 * WideInt(totals.earnedRuns), outs, 2),
+            exactRate(3 * (WideInt(totals.walks) + totals.hits), outs, 2),
+            exactRate(27 * WideInt(totals.strikeOuts), outs, 2),
+            exactRate(27 * WideInt(totals.walks), outs, 2)};
 }
 
 std::string withoutLeadingZero(const std::string& rate) {
