@@ -115,7 +115,8 @@ RunSettings batchSettings(const CommandLine& line) {
 void checkDestinations(const RunSettings& settings) {
     const bool report = settings.format == ExportFormat::prn;
     if (report) checkReportIsNotAnInput(settings.destination, settings.statsBaseName);
-    const std::vector<std::string> exports = report ? std::vector<std::string>() : exportPaths(settings);
+    const std::vector<std::string> exports =
+        report ? std::vector<std::string>() : exportPaths(settings);
     for (const std::string& path : exports) {
         if (path == "-")
             checkStandardOutputIsNotAnInput(settings.statsBaseName);
