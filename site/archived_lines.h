@@ -16,12 +16,12 @@ struct PlayerLine {
     std::size_t season = 0;
     bool pitching = false;
     bool total = false;
-    TeamIndex team = 0;                 // unused for a total
-    std::string teamShown, teamName;    // "TOR", "Toronto Blue Jays"; a total's "TOT"
-    std::string league;                 // the league's code (or name); a total's may be "AL/NL"
+    TeamIndex team = 0;               // unused for a total
+    std::string teamShown, teamName;  // "TOR", "Toronto Blue Jays"; a total's "TOT"
+    std::string league;               // the league's code (or name); a total's may be "AL/NL"
     BattingTotals batting{};
     PitchingSums pitchingSums;
-    std::optional<std::string> plus;    // OPS+ or ERA+
+    std::optional<std::string> plus;  // OPS+ or ERA+
 };
 
 // A line of a team's roster for a season.

@@ -25,7 +25,8 @@ std::uint64_t getFixed(const unsigned char* bytes) {
 }  // namespace
 
 void ChunkWriter::number(long long value) {
-    auto zigzag = (static_cast<std::uint64_t>(value) << 1) ^ static_cast<std::uint64_t>(value >> 63);
+    auto zigzag =
+        (static_cast<std::uint64_t>(value) << 1) ^ static_cast<std::uint64_t>(value >> 63);
     do {
         const auto low = static_cast<unsigned char>(zigzag & 0x7F);
         zigzag >>= 7;

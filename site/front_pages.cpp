@@ -87,8 +87,8 @@ Data frontPage(const SiteContext& site, const SeasonData& latest,
 Data allTimePage(const SiteContext& site, const AllTime& allTime, bool records, std::int64_t date) {
     const std::string path = records ? "records.html" : "leaders.html";
     const std::string title = records ? "Single-season records" : "Career leaders";
-    Data page = framedPage(site, {path, title, title, site.league.name, date,
-                                  records ? "records" : "leaders"});
+    Data page = framedPage(
+        site, {path, title, title, site.league.name, date, records ? "records" : "leaders"});
     const std::vector<LeaderList>& lists = records ? allTime.records : allTime.careerLeaders;
     page.set("basis", optionalText(records ? "" : allTime.careerBasis));
     const std::size_t all = static_cast<std::size_t>(-1);

@@ -32,7 +32,8 @@ Data framedPage(const SiteContext& site, const PageFrame& frame) {
     const std::string root = rootOf(frame.path);
     page.set("root", root);
     page.set("leagueName", site.league.name);
-    page.set("title", frame.title.empty() ? site.league.name : frame.title + " \u00B7 " + site.league.name);
+    page.set("title",
+             frame.title.empty() ? site.league.name : frame.title + " \u00B7 " + site.league.name);
     page.set("heading", frame.heading);
     page.set("kicker", optionalText(frame.kicker));
     page.set("pageKind", frame.kind);
@@ -43,14 +44,12 @@ Data framedPage(const SiteContext& site, const PageFrame& frame) {
     page.set("script", root + "assets/site.js");
     page.set("searchIndex", root + "assets/search-index.js");
     Data& nav = listAt(page, "nav");
-    const std::string latest =
-        site.league.seasonLabels.empty() ? "index.html"
-                                         : site.names.seasonPage(site.league.seasonLabels.size() - 1);
+    const std::string latest = site.league.seasonLabels.empty()
+                                   ? "index.html"
+                                   : site.names.seasonPage(site.league.seasonLabels.size() - 1);
     const std::pair<NavLink, std::string> links[] = {
-        {{"front", "Home"}, "index.html"},
-        {{"season", "Seasons"}, latest},
-        {{"teams", "Teams"}, "teams.html"},
-        {{"leaders", "Career leaders"}, "leaders.html"},
+        {{"front", "Home"}, "index.html"},        {{"season", "Seasons"}, latest},
+        {{"teams", "Teams"}, "teams.html"},       {{"leaders", "Career leaders"}, "leaders.html"},
         {{"records", "Records"}, "records.html"},
     };
     for (const auto& [link, target] : links) {
@@ -82,12 +81,16 @@ void leaderCards(Data& cards, const SiteContext& site, const std::string& from,
             entry.set("team", optionalText(leader.team));
             std::string teamHref;
             if (seasonTeams && leader.seasonTeam && *leader.seasonTeam < seasonTeams->size())
-                teamHref = linkFrom(from, site.names.teamPage((*seasonTeams)[*leader.seasonTeam].team));
+                teamHref =
+                    linkFrom(from, site.names.teamPage((*seasonTeams)[*leader.seasonTeam].team));
             entry.set("teamHref", optionalText(teamHref));
-            const bool hasSeason = leader.season && *leader.season < site.league.seasonLabels.size();
-            entry.set("season", hasSeason ? Data(site.league.seasonLabels[*leader.season]) : Data(false));
+            const bool hasSeason =
+                leader.season && *leader.season < site.league.seasonLabels.size();
+            entry.set("season",
+                      hasSeason ? Data(site.league.seasonLabels[*leader.season]) : Data(false));
             entry.set("seasonHref",
-                      hasSeason ? Data(linkFrom(from, site.names.seasonPage(*leader.season))) : Data(false));
+                      hasSeason ? Data(linkFrom(from, site.names.seasonPage(*leader.season)))
+                                : Data(false));
             entry.set("value", leader.value);
         }
     }

@@ -24,7 +24,7 @@ struct PageFrame {
     std::string heading;  // the page's one h1
     std::string kicker;   // the line above it
     std::int64_t date = 0;
-    std::string kind;     // "front", "season", "team", "teams", "player", "leaders", "records"
+    std::string kind;  // "front", "season", "team", "teams", "player", "leaders", "records"
 };
 
 // The page's data with its frame's keys set: the caller adds the page's own.

@@ -31,7 +31,9 @@ public:
     explicit SiteNames(const SiteLeague& league);
 
     // Paths from the site's root.
-    std::string seasonPage(std::size_t season) const { return "seasons/" + seasons_[season] + ".html"; }
+    std::string seasonPage(std::size_t season) const {
+        return "seasons/" + seasons_[season] + ".html";
+    }
     std::string teamPage(TeamIndex team) const { return "teams/" + teams_[team] + ".html"; }
     std::string playerPage(PersonIndex person) const {
         return "players/" + persons_[person] + ".html";

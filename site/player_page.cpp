@@ -55,7 +55,8 @@ std::vector<const PlayerLine*> seasonLines(const std::vector<PlayerLine>& lines,
 
 void battingTable(Data& data, const PlayerView& view, const std::vector<PlayerLine>& lines,
                   const CareerPlus& career) {
-    const auto columns = battingColumns({{"Season", "", true}, {"Team", "", true}, {"Lg", "League", true}});
+    const auto columns =
+        battingColumns({{"Season", "", true}, {"Team", "", true}, {"Lg", "League", true}});
     PageTable table(data, "stats batting career-lines", columns);
     const std::set<std::size_t> traded = tradedSeasons(lines, false);
     BattingTotals total{};
@@ -75,7 +76,8 @@ void battingTable(Data& data, const PlayerView& view, const std::vector<PlayerLi
 
 void pitchingTable(Data& data, const PlayerView& view, const std::vector<PlayerLine>& lines,
                    const CareerPlus& career) {
-    const auto columns = pitchingColumns({{"Season", "", true}, {"Team", "", true}, {"Lg", "League", true}});
+    const auto columns =
+        pitchingColumns({{"Season", "", true}, {"Team", "", true}, {"Lg", "League", true}});
     PageTable table(data, "stats pitching career-lines", columns);
     const std::set<std::size_t> traded = tradedSeasons(lines, true);
     PitchingSums total;
@@ -98,21 +100,20 @@ void careerFigure(Data& figure, const PlayerView& view, PersonIndex person,
     const std::string rate = pitching ? "ERA" : "OPS";
     std::vector<SparkPoint> points;
     for (const PlayerLine* line : seasonLines(lines, pitching)) {
-        const auto value = pitching ? earnedRunAverage(line->pitchingSums)
-                                    : onBasePlusSlugging(line->batting);
+        const auto value =
+            pitching ? earnedRunAverage(line->pitchingSums) : onBasePlusSlugging(line->batting);
         SparkPoint point{view.site.league.seasonLabels[line->season], std::nullopt,
                          shownRate(value, !pitching)};
         if (value) point.value = std::strtod(value->c_str(), nullptr);
         points.push_back(point);
     }
     const std::string& name = view.site.league.persons[person].name;
-    const std::string svg =
-        careerChart({"career-chart", name + ": " + rate + " by season",
-                     "His " + rate + " of each season, oldest first."},
-                    points);
-    const TableColumn columns[] = {{"Season", "", true}, {rate == "OPS" ? "OPS" : "ERA",
-                                                         pitching ? "Earned run average"
-                                                                  : "On-base plus slugging"}};
+    const std::string svg = careerChart({"career-chart", name + ": " + rate + " by season",
+                                         "His " + rate + " of each season, oldest first."},
+                                        points, !pitching);
+    const TableColumn columns[] = {
+        {"Season", "", true},
+        {rate == "OPS" ? "OPS" : "ERA", pitching ? "Earned run average" : "On-base plus slugging"}};
     PageTable table(chart(figure, svg, rate + " by season."), "stats chart-data", columns, false);
     for (const SparkPoint& point : points) {
         table.startRow();
@@ -150,20 +151,27 @@ Data playerPage(const SiteContext& site, PersonIndex person, const std::vector<P
         const std::string& first = site.league.seasonLabels[*seasons.begin()];
         const std::string& last = site.league.seasonLabels[*seasons.rbegin()];
         seasonsText = first == last ? first : first + "\u2013" + last;
-        seasonsText += seasons.size() == 1 ? " (1 season)" : " (" + std::to_string(seasons.size()) + " seasons)";
+        seasonsText += seasons.size() == 1 ? " (1 season)"
+                                           : " (" + std::to_string(seasons.size()) + " seasons)";
     }
     std::string teamsText;
     for (const std::string& team : teams) teamsText += (teamsText.empty() ? "" : ", ") + team;
     page.set("seasonsText", seasonsText);
     page.set("teamsText", optionalText(teamsText));
-    if (batted) battingTable(objectAt(page, "battingTable"), view, lines, career);
-    else page.set("battingTable", false);
-    if (pitched) pitchingTable(objectAt(page, "pitchingTable"), view, lines, career);
-    else page.set("pitchingTable", false);
+    if (batted)
+        battingTable(objectAt(page, "battingTable"), view, lines, career);
+    else
+        page.set("battingTable", false);
+    if (pitched)
+        pitchingTable(objectAt(page, "pitchingTable"), view, lines, career);
+    else
+        page.set("pitchingTable", false);
     // A pitcher's chart is his ERA: he has more outs than plate appearances.
     const bool pitcher = pitched && outs > plateAppearances;
-    if (batted || pitched) careerFigure(objectAt(page, "careerChart"), view, person, lines, pitcher);
-    else page.set("careerChart", false);
+    if (batted || pitched)
+        careerFigure(objectAt(page, "careerChart"), view, person, lines, pitcher);
+    else
+        page.set("careerChart", false);
     return page;
 }
 

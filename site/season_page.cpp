@@ -75,7 +75,8 @@ void standingsTable(Data& data, const SeasonView& view, const SeasonDivision& di
             table.number(std::string(noValue));
         const long long streak = row.streakKind == 'L' ? -row.streakLength : row.streakLength;
         table.number(streakText(row.streakKind, row.streakLength), std::to_string(streak));
-        table.number(recordText(row.lastTenWins, row.lastTenLosses), std::to_string(row.lastTenWins));
+        table.number(recordText(row.lastTenWins, row.lastTenLosses),
+                     std::to_string(row.lastTenWins));
     }
 }
 
@@ -91,7 +92,8 @@ void raceTable(Data& data, const SeasonView& view, const SeasonDivision& divisio
     std::vector<std::string> labels;
     for (std::size_t game : marks) labels.push_back("G" + std::to_string(game));
     std::vector<TableColumn> columns{{"Team", "", true}};
-    for (const std::string& label : labels) columns.push_back({label, "Games above .500 after that game"});
+    for (const std::string& label : labels)
+        columns.push_back({label, "Games above .500 after that game"});
     PageTable table(data, "stats chart-data", columns, false);
     for (const StandingRow& row : division.standings) {
         table.startRow();
@@ -124,9 +126,10 @@ void division(Data& entry, const SeasonView& view, const SeasonLeague& league,
         {id, name + ": games above .500",
          "Each team's wins less losses after each game of the season, a line a team."},
         lines);
-    raceTable(chart(objectAt(entry, "raceChart"), svg,
-                    "Games above .500, game by game. The table gives the same after every few games."),
-              view, division);
+    raceTable(
+        chart(objectAt(entry, "raceChart"), svg,
+              "Games above .500, game by game. The table gives the same after every few games."),
+        view, division);
 }
 
 void differential(Data& figure, const SeasonView& view, const SeasonLeague& league,
@@ -140,13 +143,16 @@ void differential(Data& figure, const SeasonView& view, const SeasonLeague& leag
     std::vector<Bar> bars;
     for (const StandingRow* row : rows)
         bars.push_back({teamShown(view.team(row->team)), row->runs - row->runsAllowed});
-    const std::string svg = differentialChart(
-        {"differential-" + anchor, league.name + ": run differential",
-         "Runs scored less runs allowed, a bar a team, most first."},
-        bars);
-    const TableColumn columns[] = {{"Team", "", true}, {"RS", "Runs scored"}, {"RA", "Runs allowed"},
+    const std::string svg =
+        differentialChart({"differential-" + anchor, league.name + ": run differential",
+                           "Runs scored less runs allowed, a bar a team, most first."},
+                          bars);
+    const TableColumn columns[] = {{"Team", "", true},
+                                   {"RS", "Runs scored"},
+                                   {"RA", "Runs allowed"},
                                    {"DIFF", "Run differential"}};
-    PageTable table(chart(figure, svg, "Run differential by team."), "stats chart-data", columns, false);
+    PageTable table(chart(figure, svg, "Run differential by team."), "stats chart-data", columns,
+                    false);
     for (const StandingRow* row : rows) {
         table.startRow();
         table.text(view.team(row->team).name);
@@ -195,7 +201,8 @@ std::string leagueShown(const SeasonView& view, const LineOwner& owner) {
                     if (row.team != team) continue;
                     const SeasonLeague& league = view.season.leagues[l];
                     const std::string code = league.code.empty() ? league.name : league.code;
-                    if (codes.find(code) == std::string::npos) codes += (codes.empty() ? "" : "/") + code;
+                    if (codes.find(code) == std::string::npos)
+                        codes += (codes.empty() ? "" : "/") + code;
                 }
             }
         }
@@ -234,7 +241,8 @@ std::vector<const Line*> byName(const SeasonView& view, const std::vector<Line>&
 }
 
 void leagueWideTables(Data& page, const SeasonView& view) {
-    const auto batting = battingColumns({{"Player", "", true}, {"Team", "", true}, {"Lg", "League", true}});
+    const auto batting =
+        battingColumns({{"Player", "", true}, {"Team", "", true}, {"Lg", "League", true}});
     PageTable battingTable(objectAt(page, "battingTable"), "stats batting wide", batting);
     battingTable.qualifiedSwitch();
     for (const SeasonBatting* line : byName(view, view.season.batting)) {
@@ -242,7 +250,8 @@ void leagueWideTables(Data& page, const SeasonView& view) {
         ownerCells(battingTable, view, line->owner);
         battingCells(battingTable, line->sums, line->opsPlus);
     }
-    const auto pitching = pitchingColumns({{"Player", "", true}, {"Team", "", true}, {"Lg", "League", true}});
+    const auto pitching =
+        pitchingColumns({{"Player", "", true}, {"Team", "", true}, {"Lg", "League", true}});
     PageTable pitchingTable(objectAt(page, "pitchingTable"), "stats pitching wide", pitching);
     pitchingTable.qualifiedSwitch();
     for (const SeasonPitching* line : byName(view, view.season.pitching)) {
@@ -265,14 +274,16 @@ void teamSections(Data& page, const SeasonView& view) {
         for (const SeasonBatting& line : view.season.batting) {
             if (line.owner.total || line.owner.team != index) continue;
             battingTable.startRow();
-            battingTable.text(view.playerName(line.owner.person), view.playerHref(line.owner.person));
+            battingTable.text(view.playerName(line.owner.person),
+                              view.playerHref(line.owner.person));
             battingCells(battingTable, line.sums, line.opsPlus);
         }
         PageTable pitchingTable(objectAt(entry, "pitchingTable"), "stats pitching", pitching);
         for (const SeasonPitching& line : view.season.pitching) {
             if (line.owner.total || line.owner.team != index) continue;
             pitchingTable.startRow();
-            pitchingTable.text(view.playerName(line.owner.person), view.playerHref(line.owner.person));
+            pitchingTable.text(view.playerName(line.owner.person),
+                               view.playerHref(line.owner.person));
             pitchingCells(pitchingTable, line.sums, line.eraPlus);
         }
     }
@@ -294,7 +305,8 @@ Data seasonPage(const SiteContext& site, const SeasonData& season,
     Data page = framedPage(site, {view.path, label + " season", label + " season", site.league.name,
                                   season.date, "season"});
     page.set("seasonLabel", label);
-    page.set("previousSeason", season.index > 0 ? neighbour(site, view.path, season.index - 1) : Data(false));
+    page.set("previousSeason",
+             season.index > 0 ? neighbour(site, view.path, season.index - 1) : Data(false));
     page.set("nextSeason", season.index + 1 < site.league.seasonLabels.size()
                                ? neighbour(site, view.path, season.index + 1)
                                : Data(false));

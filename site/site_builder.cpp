@@ -62,17 +62,12 @@ void orderSeasonLines(std::vector<PlayerLine>& lines, const std::vector<std::siz
 
 struct SiteBuilder::State {
     State(const SiteOptions& options, SiteLeague siteLeague)
-        : league(std::move(siteLeague)),
-          theme(Theme::load(options.themeDir)),
-          names(league),
-          site{league, names},
-          publisher(options.output),
+        : league(std::move(siteLeague)), theme(Theme::load(options.themeDir)),
+          names(league), site{league, names}, publisher(options.output),
           workFolder(WorkFolder::baseFor(options.tempDir)),
           chains(workFolder.path(), league.persons.size() + league.teams.size()),
-          persons(league.persons.size()),
-          teams(league.teams.size()),
-          teamDates(league.teams.size(), 0),
-          progress(options.progress) {}
+          persons(league.persons.size()), teams(league.teams.size()),
+          teamDates(league.teams.size(), 0), progress(options.progress) {}
 
     void writeDownloads(const std::vector<Download>& downloads, std::vector<DownloadLink>& links);
     void archive(const SeasonData& season);
@@ -115,18 +110,22 @@ void SiteBuilder::State::archive(const SeasonData& season) {
     std::map<PersonIndex, std::vector<PlayerLine>> lines;
     std::map<PersonIndex, std::vector<std::size_t>> order;  // his teams as a total lists them
     for (const SeasonBatting& line : season.batting) {
-        PlayerLine& kept = lines[line.owner.person].emplace_back(playerLine(season, line.owner, false));
+        PlayerLine& kept =
+            lines[line.owner.person].emplace_back(playerLine(season, line.owner, false));
         kept.batting = line.sums;
         kept.plus = line.opsPlus;
         if (line.owner.total)
-            for (std::size_t team : line.owner.teams) order[line.owner.person].push_back(season.teams[team].team);
+            for (std::size_t team : line.owner.teams)
+                order[line.owner.person].push_back(season.teams[team].team);
     }
     for (const SeasonPitching& line : season.pitching) {
-        PlayerLine& kept = lines[line.owner.person].emplace_back(playerLine(season, line.owner, true));
+        PlayerLine& kept =
+            lines[line.owner.person].emplace_back(playerLine(season, line.owner, true));
         kept.pitchingSums = line.sums;
         kept.plus = line.eraPlus;
         if (line.owner.total)
-            for (std::size_t team : line.owner.teams) order[line.owner.person].push_back(season.teams[team].team);
+            for (std::size_t team : line.owner.teams)
+                order[line.owner.person].push_back(season.teams[team].team);
     }
     for (auto& [person, own] : lines) {
         orderSeasonLines(own, order[person]);
@@ -146,12 +145,20 @@ void SiteBuilder::State::archiveTeams(const SeasonData& season) {
             for (std::size_t place = 0; place < division.standings.size(); ++place) {
                 const StandingRow& row = division.standings[place];
                 const SeasonTeam& team = season.teams[row.team];
-                TeamSeasonRecord record{season.index, team.name, team.code,
+                TeamSeasonRecord record{season.index,
+                                        team.name,
+                                        team.code,
                                         seasonLeague.code.empty() ? seasonLeague.name
                                                                   : seasonLeague.code,
-                                        division.name, static_cast<long long>(place + 1), row.wins,
-                                        row.losses, row.runs, row.runsAllowed,
-                                        row.gamesBehindHalves, {}, {}};
+                                        division.name,
+                                        static_cast<long long>(place + 1),
+                                        row.wins,
+                                        row.losses,
+                                        row.runs,
+                                        row.runsAllowed,
+                                        row.gamesBehindHalves,
+                                        {},
+                                        {}};
                 for (const SeasonBatting& line : season.batting)
                     if (!line.owner.total && line.owner.team == row.team)
                         record.batting.push_back({line.owner.person, line.sums, {}, line.opsPlus});
@@ -205,19 +212,23 @@ void SiteBuilder::finish(const AllTime& allTime) {
             std::vector<PlayerLine> season = decodePlayerSeason(chunk);
             lines.insert(lines.end(), season.begin(), season.end());
         }
-        const CareerPlus career = person < allTime.careers.size() ? allTime.careers[person] : CareerPlus{};
+        const CareerPlus career =
+            person < allTime.careers.size() ? allTime.careers[person] : CareerPlus{};
         const PersonSummary& summary = s.persons[person];
-        s.page(s.names.playerPage(person), "player", playerPage(s.site, person, lines, career, summary.date));
+        s.page(s.names.playerPage(person), "player",
+               playerPage(s.site, person, lines, career, summary.date));
         const std::string& first = s.league.seasonLabels[*summary.first];
         const std::string& last = s.league.seasonLabels[*summary.last];
-        players.push_back({s.league.persons[person].name, s.names.playerPage(person),
-                           (first == last ? first : first + "\u2013" + last) + " \u00B7 " + summary.lastTeam});
+        players.push_back(
+            {s.league.persons[person].name, s.names.playerPage(person),
+             (first == last ? first : first + "\u2013" + last) + " \u00B7 " + summary.lastTeam});
     }
     for (TeamIndex team = 0; team < s.teams.size(); ++team) {
         const std::size_t key = s.persons.size() + team;
         if (s.chains.empty(key)) continue;
         std::vector<TeamSeasonRecord> records;
-        for (const std::string& chunk : s.chains.read(key)) records.push_back(decodeTeamSeason(chunk));
+        for (const std::string& chunk : s.chains.read(key))
+            records.push_back(decodeTeamSeason(chunk));
         s.page(s.names.teamPage(team), "team", teamPage(s.site, team, records, s.teamDates[team]));
         const TeamSummary& summary = s.teams[team];
         const std::string& first = s.league.seasonLabels[summary.firstSeason];

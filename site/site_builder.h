@@ -16,9 +16,9 @@
 namespace boxtally::site {
 
 struct SiteOptions {
-    std::string output;                    // the site's folder; its parent must exist
-    std::optional<std::string> themeDir;   // a keeper's theme: any of the default's files
-    std::optional<std::string> tempDir;    // where the work file goes (WorkFolder's rules)
+    std::string output;                   // the site's folder; its parent must exist
+    std::optional<std::string> themeDir;  // a keeper's theme: any of the default's files
+    std::optional<std::string> tempDir;   // where the work file goes (WorkFolder's rules)
     // Called after each season with its number and the count: "season k of n".
     std::function<void(std::size_t season, std::size_t count)> progress;
 };

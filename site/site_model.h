@@ -30,7 +30,8 @@ struct SitePerson {
 
 // A team across seasons: one stored name.
 struct SiteTeam {
-    std::string storedName;  // its page's name comes from it, so it stays when the display name changes
+    std::string
+        storedName;  // its page's name comes from it, so it stays when the display name changes
 };
 
 // Where a download's bytes go, a block at a time.
@@ -109,17 +110,17 @@ struct PitchingSums {
 // on two or more (the team lines follow it on his page).
 struct LineOwner {
     PersonIndex person = 0;
-    std::size_t team = 0;              // into SeasonData::teams; unused for a total
-    bool total = false;                // his season on every team together ("TOT")
-    std::vector<std::size_t> teams;    // a total's teams, in the order he played for them
-    std::optional<std::size_t> league; // into SeasonData::leagues; none for a total across leagues
-    bool qualified = false;            // reaches the league's minimum for the rate lists
+    std::size_t team = 0;               // into SeasonData::teams; unused for a total
+    bool total = false;                 // his season on every team together ("TOT")
+    std::vector<std::size_t> teams;     // a total's teams, in the order he played for them
+    std::optional<std::size_t> league;  // into SeasonData::leagues; none for a total across leagues
+    bool qualified = false;             // reaches the league's minimum for the rate lists
 };
 
 struct SeasonBatting {
     LineOwner owner;
-    BattingTotals sums{};                 // in record order (BatterRecord::Count)
-    std::optional<std::string> opsPlus;   // a whole number, "112"; none without a value
+    BattingTotals sums{};                // in record order (BatterRecord::Count)
+    std::optional<std::string> opsPlus;  // a whole number, "112"; none without a value
 };
 
 struct SeasonPitching {

@@ -87,8 +87,8 @@ void SiteFile::diverge() {
         const std::size_t size = static_cast<std::size_t>(std::min<long long>(left, blockSize));
         if (std::fread(block.data(), 1, size, existing_) != size ||
             std::fwrite(block.data(), 1, size, made_) != size)
-            throw FileFault::fromErrno(errno, publisher_.folder_ + "/" +
-                                                  publisher_.entries_[entry_].path);
+            throw FileFault::fromErrno(errno,
+                                       publisher_.folder_ + "/" + publisher_.entries_[entry_].path);
         left -= static_cast<long long>(size);
     }
     std::fclose(existing_);
@@ -109,7 +109,8 @@ void SiteFile::write(std::string_view bytes) {
     }
     if (!made_) diverge();
     if (std::fwrite(buffer_.data(), 1, buffer_.size(), made_) != buffer_.size())
-        throw FileFault::fromErrno(errno, publisher_.folder_ + "/" + publisher_.entries_[entry_].path);
+        throw FileFault::fromErrno(errno,
+                                   publisher_.folder_ + "/" + publisher_.entries_[entry_].path);
     buffer_.clear();
 }
 
@@ -190,6 +191,10 @@ std::FILE* SitePublisher::makeStaged(std::size_t entry) {
 std::unique_ptr<SiteFile> SitePublisher::open(const std::string& path) {
     if (!isSitePath(path) || !paths_.insert(path).second)
         throw FileFault::of("Not a name for a file of the site", path);
+    return openEntry(path);
+}
+
+std::unique_ptr<SiteFile> SitePublisher::openEntry(const std::string& path) {
     entries_.push_back({path, 0});
     std::FILE* existing = nullptr;
     const fs::path current = withoutTrailingSlashes(folder_) / path;
@@ -210,7 +215,9 @@ void SitePublisher::writeManifest() {
         "# The files of the site as boxtally last wrote it. A rebuild removes a file of\n"
         "# this list that is no longer part of the site, and never touches any other.\n";
     for (const std::string& path : paths_) text += path + "\n";
-    add(std::string(manifestName), text);
+    auto file = openEntry(std::string(manifestName));
+    file->write(text);
+    file->close();
 }
 
 void SitePublisher::commit() {
@@ -227,7 +234,8 @@ void SitePublisher::commit() {
     try {
         std::error_code error;
         if (!fs::exists(site, error)) {
-            if (!fs::create_directory(site, error)) throw FileFault::fromErrno(error.value(), folder_);
+            if (!fs::create_directory(site, error))
+                throw FileFault::fromErrno(error.value(), folder_);
             steps.push_back({Step::madeFolder, site, {}});
         }
         for (const Entry& entry : entries_) {

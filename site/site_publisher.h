@@ -77,6 +77,7 @@ private:
         std::string path;
         long staged = 0;  // its number in the temporary folder; 0: unchanged
     };
+    std::unique_ptr<SiteFile> openEntry(const std::string& path);  // any path, unchecked
     std::FILE* makeStaged(std::size_t entry);  // a new numbered file in the temporary folder
     std::string stagedName(long number) const;
     void writeManifest();

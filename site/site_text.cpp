@@ -52,9 +52,9 @@ std::string isoDate(std::int64_t seconds) {
 }
 
 std::string longDate(std::int64_t seconds) {
-    static constexpr const char* months[] = {"January", "February", "March",     "April",
-                                             "May",     "June",     "July",      "August",
-                                             "September", "October", "November", "December"};
+    static constexpr const char* months[] = {"January",   "February", "March",    "April",
+                                             "May",       "June",     "July",     "August",
+                                             "September", "October",  "November", "December"};
     const auto day = dayOf(seconds);
     return std::string(months[static_cast<unsigned>(day.month()) - 1]) + " " +
            std::to_string(static_cast<unsigned>(day.day())) + ", " +

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "reports/exports/export_fields.h"
 #include "reports/exports/html_page.h"
 
 namespace boxtally::site {
@@ -26,12 +27,13 @@ std::string at(double value) {
     return out;
 }
 
-std::string tickLabel(double value, double step) {
-    if (step >= 1 || value == 0) return at(std::round(value));
+// averages: written as batting averages are, ".850".
+std::string tickLabel(double value, double step, bool averages = false) {
+    if (step >= 1 && !averages) return at(std::round(value));
     char text[32];
-    const int decimals = step >= 0.1 ? 1 : step >= 0.01 ? 2 : 3;
+    const int decimals = averages ? 3 : step >= 0.1 ? 1 : step >= 0.01 ? 2 : 3;
     std::snprintf(text, sizeof text, "%.*f", decimals, value);
-    return text;
+    return averages ? withoutLeadingZero(text) : text;
 }
 
 // A plot area inside the image, and the scales of its axes.
@@ -45,10 +47,10 @@ class Svg {
 public:
     Svg(const ChartText& text, const char* kind, double width, double height) {
         out_ = "<svg class=\"chart " + std::string(kind) + "\" viewBox=\"0 0 " + at(width) + " " +
-               at(height) + "\" role=\"img\" aria-labelledby=\"" + htmlText(text.id) +
-               "-title " + htmlText(text.id) + "-desc\">\n<title id=\"" + htmlText(text.id) +
-               "-title\">" + htmlText(text.title) + "</title>\n<desc id=\"" + htmlText(text.id) +
-               "-desc\">" + htmlText(text.description) + "</desc>\n";
+               at(height) + "\" role=\"img\" aria-labelledby=\"" + htmlText(text.id) + "-title " +
+               htmlText(text.id) + "-desc\">\n<title id=\"" + htmlText(text.id) + "-title\">" +
+               htmlText(text.title) + "</title>\n<desc id=\"" + htmlText(text.id) + "-desc\">" +
+               htmlText(text.description) + "</desc>\n";
     }
     void line(double x1, double y1, double x2, double y2, const char* cls) {
         out_ += "<line class=\"" + std::string(cls) + "\" x1=\"" + at(x1) + "\" y1=\"" + at(y1) +
@@ -66,7 +68,8 @@ private:
 };
 
 // The value axis on the left: a grid line, a tick and a label for each step.
-void leftAxis(Svg& svg, const Frame& frame, const AxisTicks& ticks, const std::string& title) {
+void leftAxis(Svg& svg, const Frame& frame, const AxisTicks& ticks, const std::string& title,
+              bool averages = false) {
     const auto y = [&](double v) {
         return frame.top + (ticks.high - v) / (ticks.high - ticks.low) * frame.plotHeight();
     };
@@ -75,7 +78,8 @@ void leftAxis(Svg& svg, const Frame& frame, const AxisTicks& ticks, const std::s
         svg.line(frame.left, y(value), frame.width - frame.right, y(value),
                  value == 0 ? "zero" : "grid");
         svg.line(frame.left - 4, y(value), frame.left, y(value), "tick");
-        svg.text(frame.left - 7, y(value) + 4, "end", "tick-label", tickLabel(value, ticks.step));
+        svg.text(frame.left - 7, y(value) + 4, "end", "tick-label",
+                 tickLabel(value, ticks.step, averages));
     }
     svg.line(frame.left, frame.top, frame.left, frame.height - frame.bottom, "axis");
     svg.raw("<text class=\"axis-title\" transform=\"translate(12 " +
@@ -122,15 +126,15 @@ AxisTicks axisTicks(double low, double high, int count) {
     const double rough = (high - low) / std::max(count, 1);
     const double power = std::pow(10.0, std::floor(std::log10(rough)));
     double step = power;
-    for (double factor : {1.0, 2.0, 5.0, 10.0}) {
-        step = factor * power;
-        if (step >= rough) break;
+    for (double factor : {2.0, 5.0, 10.0}) {  // the nearest to the rough step, by ratio
+        if (std::abs(std::log(factor * power / rough)) < std::abs(std::log(step / rough)))
+            step = factor * power;
     }
     return {std::floor(low / step) * step, std::ceil(high / step) * step, step};
 }
 
 std::string standingsRaceChart(const ChartText& text, std::span<const RaceLine> lines) {
-    const Frame frame{640, 300, 48, 64, 12, 44};
+    const Frame frame{520, 280, 48, 52, 12, 44};
     std::vector<std::vector<long long>> above(lines.size());
     long long low = 0, high = 0;
     std::size_t games = 1;
@@ -166,13 +170,13 @@ std::string standingsRaceChart(const ChartText& text, std::span<const RaceLine> 
 
     std::vector<double> ends;
     for (const auto& series : above) ends.push_back(y(static_cast<double>(series.back())) + 4);
-    ends = spreadLabels(ends, 12, frame.top + 4, base);
+    ends = spreadLabels(ends, 14, frame.top + 4, base);
     for (std::size_t i = 0; i < lines.size(); ++i) {
         std::string points;
         for (std::size_t game = 0; game < above[i].size(); ++game) {
             if (game > 0) points += ' ';
-            points += at(x(static_cast<double>(game))) + "," +
-                      at(y(static_cast<double>(above[i][game])));
+            points +=
+                at(x(static_cast<double>(game))) + "," + at(y(static_cast<double>(above[i][game])));
         }
         const std::string dash = dashes[i % seriesCount];
         svg.raw("<g class=\"" + seriesClass(i) + "\"><polyline points=\"" + points + "\"" +
@@ -186,7 +190,7 @@ std::string standingsRaceChart(const ChartText& text, std::span<const RaceLine> 
 
 std::string differentialChart(const ChartText& text, std::span<const Bar> bars) {
     constexpr double rowHeight = 22;
-    const Frame frame{640, 8 + rowHeight * static_cast<double>(bars.size()) + 40, 150, 56, 8, 40};
+    const Frame frame{520, 8 + rowHeight * static_cast<double>(bars.size()) + 40, 110, 48, 8, 40};
     long long low = 0, high = 0;
     for (const Bar& bar : bars) {
         low = std::min(low, bar.value);
@@ -224,7 +228,7 @@ std::string differentialChart(const ChartText& text, std::span<const Bar> bars) 
     return svg.done();
 }
 
-std::string careerChart(const ChartText& text, std::span<const SparkPoint> points) {
+std::string careerChart(const ChartText& text, std::span<const SparkPoint> points, bool averages) {
     const Frame frame{360, 150, 46, 44, 12, 34};
     double low = 0, high = 0;
     bool any = false;
@@ -238,13 +242,14 @@ std::string careerChart(const ChartText& text, std::span<const SparkPoint> point
     const std::size_t count = std::max<std::size_t>(points.size(), 1);
     const auto x = [&](std::size_t i) {
         if (count == 1) return frame.left + frame.plotWidth() / 2;
-        return frame.left + static_cast<double>(i) / static_cast<double>(count - 1) * frame.plotWidth();
+        return frame.left +
+               static_cast<double>(i) / static_cast<double>(count - 1) * frame.plotWidth();
     };
     const auto y = [&](double v) {
         return frame.top + (ticks.high - v) / (ticks.high - ticks.low) * frame.plotHeight();
     };
     Svg svg(text, "career", frame.width, frame.height);
-    leftAxis(svg, frame, ticks, "");
+    leftAxis(svg, frame, ticks, "", averages);
     const double base = frame.height - frame.bottom;
     svg.line(frame.left, base, frame.width - frame.right, base, "axis");
     for (std::size_t i : labelledPoints(points.size())) {
@@ -254,7 +259,8 @@ std::string careerChart(const ChartText& text, std::span<const SparkPoint> point
     std::string segment;
     svg.raw("<g class=\"" + seriesClass(0) + "\">\n");
     const auto endSegment = [&] {
-        if (segment.find(' ') != std::string::npos) svg.raw("<polyline points=\"" + segment + "\"/>\n");
+        if (segment.find(' ') != std::string::npos)
+            svg.raw("<polyline points=\"" + segment + "\"/>\n");
         segment.clear();
     };
     for (std::size_t i = 0; i < points.size(); ++i) {

@@ -42,11 +42,12 @@ struct SparkPoint {
     std::string shown;            // the value as the page writes it
 };
 
-// A small line of a career, a point a season.
-std::string careerChart(const ChartText& text, std::span<const SparkPoint> points);
+// A small line of a career, a point a season; averages: the values are written as batting
+// averages are (".850").
+std::string careerChart(const ChartText& text, std::span<const SparkPoint> points, bool averages);
 
-// Ticks for an axis over [low, high]: a step of 1, 2 or 5 times a power of ten that gives
-// about `count` of them, and the range widened to whole steps.
+// Ticks for an axis over [low, high]: the step of 1, 2 or 5 times a power of ten nearest
+// to giving `count` of them, and the range widened to whole steps.
 struct AxisTicks {
     double low = 0, high = 1, step = 1;
 };

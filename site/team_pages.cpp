@@ -109,9 +109,14 @@ Data teamsPage(const SiteContext& site, const std::vector<TeamSummary>& teams, s
     const std::string path = "teams.html";
     Data page = framedPage(site, {path, "Teams", "Teams", site.league.name, date, "teams"});
     const TableColumn columns[] = {
-        {"Team", "", true}, {"Code", "", true},   {"From", "First season", true},
-        {"To", "Last season", true}, {"Seasons", "Seasons played"}, {"W", "Wins"},
-        {"L", "Losses"},    {"PCT", "Winning percentage"},
+        {"Team", "", true},
+        {"Code", "", true},
+        {"From", "First season", true},
+        {"To", "Last season", true},
+        {"Seasons", "Seasons played"},
+        {"W", "Wins"},
+        {"L", "Losses"},
+        {"PCT", "Winning percentage"},
     };
     PageTable table(objectAt(page, "teamsTable"), "stats teams", columns);
     for (TeamIndex team = 0; team < teams.size(); ++team) {

@@ -51,7 +51,7 @@ private:
         std::string text;
         std::optional<kainjow::mustache::mustache> parsed;
     };
-    std::map<std::string, std::string, std::less<>> files_;  // site.css, site.js
+    std::map<std::string, std::string, std::less<>> files_;           // site.css, site.js
     mutable std::map<std::string, Template, std::less<>> templates_;  // by name without .mustache
     std::map<std::string, kainjow::mustache::data> parts_;  // the templates as parts to include
 };
