@@ -97,15 +97,18 @@ TEST_F(SiteBuild, StoredNamesAreEscapedInTextAttributesChartsAndTheSearchIndex) 
                   .find(R"(["\u003cb\u003e\u0026\"Peña\"","players/b-pena.html",)"),
               std::string::npos);
     // The team with a code page 437 letter: its page's name in ASCII, its name as it is.
-    EXPECT_NE(page("teams/caneros.html").find("<h1>Ca\u00F1eros de Mexicali</h1>"), std::string::npos);
+    EXPECT_NE(page("teams/caneros.html").find("<h1>Ca\u00F1eros de Mexicali</h1>"),
+              std::string::npos);
 }
 
 TEST_F(SiteBuild, APlayerPageShowsEachTradedSeasonsTotalBeforeItsTeamLines) {
     build(siteFixture());
     const std::string trader = page("players/trader-tom.html");
-    const std::regex row(R"(<tr( class="[a-z ]+")?><th scope="row" class="text"><a href="../seasons/(\d+).html">\d+</a></th><td class="text">(<a href="[^"]+">)?([A-Z\u00D1]+))");
+    const std::regex row(
+        R"(<tr( class="[a-z ]+")?><th scope="row" class="text"><a href="../seasons/(\d+).html">\d+</a></th><td class="text">(<a href="[^"]+">)?([A-Z\u00D1]+))");
     std::vector<std::pair<std::string, std::string>> rows;  // season, team
-    for (auto it = std::sregex_iterator(trader.begin(), trader.end(), row); it != std::sregex_iterator(); ++it)
+    for (auto it = std::sregex_iterator(trader.begin(), trader.end(), row);
+         it != std::sregex_iterator(); ++it)
         rows.emplace_back((*it)[2], (*it)[4]);
     ASSERT_EQ(rows.size(), 9u);  // three seasons: a total and two teams each
     for (std::size_t i = 0; i < rows.size(); i += 3) {
@@ -113,8 +116,9 @@ TEST_F(SiteBuild, APlayerPageShowsEachTradedSeasonsTotalBeforeItsTeamLines) {
         EXPECT_EQ(rows[i + 1].first, rows[i].first);
         EXPECT_NE(rows[i + 1].second, "TOT");
     }
-    EXPECT_NE(trader.find("<tfoot>\n<tr class=\"career\"><th scope=\"row\" class=\"text\">Career</th>"),
-              std::string::npos);
+    EXPECT_NE(
+        trader.find("<tfoot>\n<tr class=\"career\"><th scope=\"row\" class=\"text\">Career</th>"),
+        std::string::npos);
     // The shared name is two persons with pages of their own.
     EXPECT_NE(page("players/robinson-jeff.html").find("Baltimore Orioles"), std::string::npos);
     EXPECT_NE(page("players/robinson-jeff-2.html").find("New York Mets"), std::string::npos);
@@ -138,8 +142,9 @@ TEST_F(SiteBuild, PagesTakeTheirSeasonsDate) {
     SiteModel model = siteFixture(3);
     model.seasons[0].date = 946684800;  // 2000-01-01
     build(model);
-    EXPECT_NE(page("seasons/2001.html").find("<time datetime=\"2000-01-01\">January 1, 2000</time>"),
-              std::string::npos);
+    EXPECT_NE(
+        page("seasons/2001.html").find("<time datetime=\"2000-01-01\">January 1, 2000</time>"),
+        std::string::npos);
     EXPECT_NE(page("index.html").find("<time datetime=\"2003-09-09\">"), std::string::npos);
 }
 
@@ -229,7 +234,8 @@ TEST(SeasonDate, IsTheNewestFileUnlessSourceDateEpochIsSet) {
     ScratchFolder folder;
     writeFile(folder / "a.sts", "");
     writeFile(folder / "a.stb", "");
-    fs::last_write_time(folder / "a.sts", fs::file_time_type::clock::now() - std::chrono::hours(48));
+    fs::last_write_time(folder / "a.sts",
+                        fs::file_time_type::clock::now() - std::chrono::hours(48));
     const std::vector<std::string> files{(folder / "a.sts").string(), (folder / "a.stb").string()};
     struct stat newest {};
     ::stat(files[1].c_str(), &newest);

@@ -47,19 +47,20 @@ const TeamPlan teamPlans[] = {
 constexpr std::size_t teamCount = std::size(teamPlans);
 constexpr int battersPerTeam = 6, pitchersPerTeam = 3;
 
-const char* const lastNames[] = {"Adams",  "Baker",  "Clark",  "Davis",   "Evans",  "Foster",
-                                 "Garcia", "Harris", "Irwin",  "Jones",   "King",   "Lopez",
-                                 "Moore",  "Nash",   "Ortiz",  "Parker",  "Quinn",  "Reyes",
-                                 "Smith",  "Turner", "Upton",  "Vaughn",  "Walker", "Young"};
-const char* const firstNames[] = {"Al",   "Ben",  "Carl", "Dave", "Ed",  "Frank", "Gus",
-                                  "Hank", "Ike",  "Jim",  "Ken",  "Lou", "Matt",  "Ned"};
+const char* const lastNames[] = {"Adams",  "Baker",  "Clark", "Davis",  "Evans",  "Foster",
+                                 "Garcia", "Harris", "Irwin", "Jones",  "King",   "Lopez",
+                                 "Moore",  "Nash",   "Ortiz", "Parker", "Quinn",  "Reyes",
+                                 "Smith",  "Turner", "Upton", "Vaughn", "Walker", "Young"};
+const char* const firstNames[] = {"Al",   "Ben", "Carl", "Dave", "Ed",  "Frank", "Gus",
+                                  "Hank", "Ike", "Jim",  "Ken",  "Lou", "Matt",  "Ned"};
 
 class Builder {
 public:
     Builder(int seasons, int games) : games_(games) {
         model_.league.name = "Fixture League";
         for (const TeamPlan& plan : teamPlans) model_.league.teams.push_back({plan.stored});
-        for (int s = 0; s < seasons; ++s) model_.league.seasonLabels.push_back(std::to_string(2001 + s));
+        for (int s = 0; s < seasons; ++s)
+            model_.league.seasonLabels.push_back(std::to_string(2001 + s));
         sharedFirst_ = person(SiteFixtureNames::sharedName, "robinson-jeff");
         sharedSecond_ = person(SiteFixtureNames::sharedName, "robinson-jeff-2");
         markup_ = person(SiteFixtureNames::markupPlayer, "b-pena");
@@ -74,7 +75,8 @@ public:
         pitchers_[6][0] = sharedSecond_;
         for (int s = 0; s < seasons; ++s) season(static_cast<std::size_t>(s));
         allTime();
-        model_.league.downloads.push_back(text("league.json", "League (JSON)", "{\"league\": 1}\n"));
+        model_.league.downloads.push_back(
+            text("league.json", "League (JSON)", "{\"league\": 1}\n"));
     }
 
     SiteModel take() { return std::move(model_); }
@@ -91,7 +93,8 @@ private:
                           firstNames[(n / std::size(lastNames)) % std::size(firstNames)],
                       "");
     }
-    static Download text(const std::string& name, const std::string& label, const std::string& bytes) {
+    static Download text(const std::string& name, const std::string& label,
+                         const std::string& bytes) {
         return {name, label, [bytes](const ByteSink& sink) { sink(bytes); }};
     }
 
@@ -131,8 +134,9 @@ private:
     }
     std::optional<std::string> eraPlus(const PitchingSums& sums) {
         if (sums.earnedRuns == 0) return std::nullopt;
-        return std::to_string(std::lround(4.0 / (27.0 * static_cast<double>(sums.earnedRuns) /
-                                                static_cast<double>(sums.outs)) * 100));
+        return std::to_string(std::lround(
+            4.0 / (27.0 * static_cast<double>(sums.earnedRuns) / static_cast<double>(sums.outs)) *
+            100));
     }
 
     void turnover() {
@@ -149,7 +153,8 @@ private:
             StandingRow row;
             row.team = team;
             const int strength = random_.between(35, 65);
-            for (int game = 0; game < games_; ++game) row.results += random_.between(1, 100) <= strength ? 'W' : 'L';
+            for (int game = 0; game < games_; ++game)
+                row.results += random_.between(1, 100) <= strength ? 'W' : 'L';
             row.wins = std::count(row.results.begin(), row.results.end(), 'W');
             row.losses = games_ - row.wins;
             row.runs = 4 * games_ + (strength - 50) * games_ / 15 + random_.between(0, 20);
@@ -159,22 +164,27 @@ private:
             row.pythagWins = std::lround(games_ * rs / (rs + ra));
             row.pythagLosses = games_ - *row.pythagWins;
             row.streakKind = row.results.back();
-            while (row.streakLength < games_ &&
-                   row.results[row.results.size() - 1 - static_cast<std::size_t>(row.streakLength)] == row.streakKind)
+            while (
+                row.streakLength < games_ &&
+                row.results[row.results.size() - 1 - static_cast<std::size_t>(row.streakLength)] ==
+                    row.streakKind)
                 ++row.streakLength;
             const std::string lastTen = row.results.substr(row.results.size() - 10);
             row.lastTenWins = static_cast<int>(std::count(lastTen.begin(), lastTen.end(), 'W'));
             row.lastTenLosses = 10 - row.lastTenWins;
-            season.leagues[teamPlans[team].league].divisions[teamPlans[team].division].standings.push_back(row);
+            season.leagues[teamPlans[team].league]
+                .divisions[teamPlans[team].division]
+                .standings.push_back(row);
         }
         for (SeasonLeague& league : season.leagues) {
             for (SeasonDivision& division : league.divisions) {
                 auto& rows = division.standings;
-                std::stable_sort(rows.begin(), rows.end(), [](const StandingRow& a, const StandingRow& b) {
-                    return a.wins > b.wins;
-                });
+                std::stable_sort(
+                    rows.begin(), rows.end(),
+                    [](const StandingRow& a, const StandingRow& b) { return a.wins > b.wins; });
                 for (StandingRow& row : rows)
-                    row.gamesBehindHalves = (rows.front().wins - row.wins) + (row.losses - rows.front().losses);
+                    row.gamesBehindHalves =
+                        (rows.front().wins - row.wins) + (row.losses - rows.front().losses);
             }
         }
     }
@@ -202,9 +212,12 @@ private:
             for (PersonIndex player : batters_[team]) {
                 SeasonBatting line{owner(player, team), battingSums(), std::nullopt};
                 line.opsPlus = opsPlus(line.sums);
-                line.owner.qualified = line.sums[C::atBats] + line.sums[C::walks] >= minimumPlateAppearances;
+                line.owner.qualified =
+                    line.sums[C::atBats] + line.sums[C::walks] >= minimumPlateAppearances;
                 season.batting.push_back(line);
             }
+            // The first pitcher bats once in a while: a line without an at bat.
+            season.batting.push_back({owner(pitchers_[team].front(), team), {}, std::nullopt});
             for (PersonIndex player : pitchers_[team]) {
                 SeasonPitching line{owner(player, team), pitchingSums(), std::nullopt};
                 line.eraPlus = eraPlus(line.sums);
@@ -212,8 +225,8 @@ private:
                 season.pitching.push_back(line);
             }
         }
-        const std::size_t from = season.index % 3;  // American League
-        trade(season, trader_, from, from + 3);     // within it
+        const std::size_t from = season.index % 3;         // American League
+        trade(season, trader_, from, from + 3);            // within it
         trade(season, swapper_, 4, 6 + season.index % 4);  // to the National
     }
 
@@ -221,31 +234,38 @@ private:
         for (std::size_t l = 0; l < season.leagues.size(); ++l) {
             SeasonLeague& league = season.leagues[l];
             const auto inLeague = [&](const LineOwner& o) { return o.league == l; };
-            league.leaders.push_back(battingList(season, "Batting average", "3.1 PA a game", inLeague, true,
-                                                 [](const BattingTotals& s) {
-                                                     return static_cast<double>(s[C::hits]) / static_cast<double>(s[C::atBats]);
-                                                 },
-                                                 [](const BattingTotals& s) { return shownRate(battingRates(s).average, true); }));
-            league.leaders.push_back(battingList(season, "Home runs", "", inLeague, false,
-                                                 [](const BattingTotals& s) { return static_cast<double>(s[C::homeRuns]); },
-                                                 [](const BattingTotals& s) { return std::to_string(s[C::homeRuns]); }));
-            league.leaders.push_back(pitchingList(season, "Strikeouts", inLeague,
-                                                  [](const PitchingSums& s) { return static_cast<double>(s.strikeOuts); },
-                                                  [](const PitchingSums& s) { return std::to_string(s.strikeOuts); }));
-            league.leaders.push_back(pitchingList(season, "Innings pitched", inLeague,
-                                                  [](const PitchingSums& s) { return static_cast<double>(s.outs); },
-                                                  [](const PitchingSums& s) { return inningsText(s.outs); }));
+            league.leaders.push_back(battingList(
+                season, "Batting average", "3.1 PA a game", inLeague, true,
+                [](const BattingTotals& s) {
+                    return static_cast<double>(s[C::hits]) / static_cast<double>(s[C::atBats]);
+                },
+                [](const BattingTotals& s) { return shownRate(battingRates(s).average, true); }));
+            league.leaders.push_back(battingList(
+                season, "Home runs", "", inLeague, false,
+                [](const BattingTotals& s) { return static_cast<double>(s[C::homeRuns]); },
+                [](const BattingTotals& s) { return std::to_string(s[C::homeRuns]); }));
+            league.leaders.push_back(pitchingList(
+                season, "Strikeouts", inLeague,
+                [](const PitchingSums& s) { return static_cast<double>(s.strikeOuts); },
+                [](const PitchingSums& s) { return std::to_string(s.strikeOuts); }));
+            league.leaders.push_back(pitchingList(
+                season, "Innings pitched", inLeague,
+                [](const PitchingSums& s) { return static_cast<double>(s.outs); },
+                [](const PitchingSums& s) { return inningsText(s.outs); }));
         }
     }
 
     template <typename Keep, typename Value, typename Shown>
-    LeaderList battingList(const SeasonData& season, const std::string& title, const std::string& basis,
-                           Keep keep, bool qualifiedOnly, Value value, Shown shown) {
+    LeaderList battingList(const SeasonData& season, const std::string& title,
+                           const std::string& basis, Keep keep, bool qualifiedOnly, Value value,
+                           Shown shown) {
         std::vector<const SeasonBatting*> lines;
         for (const SeasonBatting& line : season.batting)
-            if (keep(line.owner) && (!qualifiedOnly || line.owner.qualified) && line.sums[C::atBats] > 0)
+            if (keep(line.owner) && (!qualifiedOnly || line.owner.qualified) &&
+                line.sums[C::atBats] > 0)
                 lines.push_back(&line);
-        std::stable_sort(lines.begin(), lines.end(), [&](auto a, auto b) { return value(a->sums) > value(b->sums); });
+        std::stable_sort(lines.begin(), lines.end(),
+                         [&](auto a, auto b) { return value(a->sums) > value(b->sums); });
         LeaderList list{title, basis, false, {}};
         for (std::size_t i = 0; i < std::min<std::size_t>(lines.size(), 5); ++i)
             list.entries.push_back(entryOf(season, lines[i]->owner, shown(lines[i]->sums)));
@@ -253,11 +273,13 @@ private:
     }
 
     template <typename Keep, typename Value, typename Shown>
-    LeaderList pitchingList(const SeasonData& season, const std::string& title, Keep keep, Value value, Shown shown) {
+    LeaderList pitchingList(const SeasonData& season, const std::string& title, Keep keep,
+                            Value value, Shown shown) {
         std::vector<const SeasonPitching*> lines;
         for (const SeasonPitching& line : season.pitching)
             if (keep(line.owner)) lines.push_back(&line);
-        std::stable_sort(lines.begin(), lines.end(), [&](auto a, auto b) { return value(a->sums) > value(b->sums); });
+        std::stable_sort(lines.begin(), lines.end(),
+                         [&](auto a, auto b) { return value(a->sums) > value(b->sums); });
         LeaderList list{title, "", true, {}};
         for (std::size_t i = 0; i < std::min<std::size_t>(lines.size(), 5); ++i)
             list.entries.push_back(entryOf(season, lines[i]->owner, shown(lines[i]->sums)));
@@ -280,9 +302,10 @@ private:
         lines(data);
         leaders(data);
         const std::string& label = model_.league.seasonLabels[index];
-        data.downloads = {text(label + ".prn", "Report (PRN)", "The report of " + label + "\r\n"),
-                          text(label + "-batting.csv", "Batting (CSV)", "player,team\r\n"),
-                          text(label + ".json", "Season (JSON)", "{\"season\": \"" + label + "\"}\n")};
+        data.downloads = {
+            text(label + ".prn", "Report (PRN)", "The report of " + label + "\r\n"),
+            text(label + "-batting.csv", "Batting (CSV)", "player,team\r\n"),
+            text(label + ".json", "Season (JSON)", "{\"season\": \"" + label + "\"}\n")};
         model_.seasons.push_back(std::move(data));
     }
 
@@ -314,17 +337,22 @@ private:
         all.careerBasis = "Rates need 300 plate appearances or 100 innings.";
         std::vector<std::pair<PersonIndex, long long>> homeRuns;
         for (const auto& [person, sums] : batting) homeRuns.emplace_back(person, sums[C::homeRuns]);
-        std::stable_sort(homeRuns.begin(), homeRuns.end(), [](auto a, auto b) { return a.second > b.second; });
+        std::stable_sort(homeRuns.begin(), homeRuns.end(),
+                         [](auto a, auto b) { return a.second > b.second; });
         LeaderList careerHomeRuns{"Home runs", "", false, {}};
         for (std::size_t i = 0; i < std::min<std::size_t>(homeRuns.size(), 10); ++i)
-            careerHomeRuns.entries.push_back({homeRuns[i].first, "", std::nullopt, std::nullopt, std::to_string(homeRuns[i].second)});
+            careerHomeRuns.entries.push_back({homeRuns[i].first, "", std::nullopt, std::nullopt,
+                                              std::to_string(homeRuns[i].second)});
         all.careerLeaders.push_back(careerHomeRuns);
         std::vector<std::pair<PersonIndex, long long>> strikeOuts;
-        for (const auto& [person, sums] : pitching) strikeOuts.emplace_back(person, sums.strikeOuts);
-        std::stable_sort(strikeOuts.begin(), strikeOuts.end(), [](auto a, auto b) { return a.second > b.second; });
+        for (const auto& [person, sums] : pitching)
+            strikeOuts.emplace_back(person, sums.strikeOuts);
+        std::stable_sort(strikeOuts.begin(), strikeOuts.end(),
+                         [](auto a, auto b) { return a.second > b.second; });
         LeaderList careerStrikeOuts{"Strikeouts", "", true, {}};
         for (std::size_t i = 0; i < std::min<std::size_t>(strikeOuts.size(), 10); ++i)
-            careerStrikeOuts.entries.push_back({strikeOuts[i].first, "", std::nullopt, std::nullopt, std::to_string(strikeOuts[i].second)});
+            careerStrikeOuts.entries.push_back({strikeOuts[i].first, "", std::nullopt, std::nullopt,
+                                                std::to_string(strikeOuts[i].second)});
         all.careerLeaders.push_back(careerStrikeOuts);
         std::stable_sort(seasonLines.begin(), seasonLines.end(), [](auto a, auto b) {
             return a.first->sums[C::homeRuns] > b.first->sums[C::homeRuns];
@@ -332,8 +360,11 @@ private:
         LeaderList records{"Home runs", "", false, {}};
         for (std::size_t i = 0; i < std::min<std::size_t>(seasonLines.size(), 10); ++i) {
             const auto& [line, season] = seasonLines[i];
-            const std::string team = line->owner.total ? "TOT" : teamShown(model_.seasons[season].teams[line->owner.team]);
-            records.entries.push_back({line->owner.person, team, std::nullopt, season, std::to_string(line->sums[C::homeRuns])});
+            const std::string team =
+                line->owner.total ? "TOT"
+                                  : teamShown(model_.seasons[season].teams[line->owner.team]);
+            records.entries.push_back({line->owner.person, team, std::nullopt, season,
+                                       std::to_string(line->sums[C::homeRuns])});
         }
         all.records.push_back(records);
     }

@@ -18,16 +18,23 @@ using namespace site;
 
 int count(const std::string& text, const std::string& what) {
     int found = 0;
-    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++found;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        ++found;
     return found;
 }
 
 TEST(SitePageNames, AreFreeLowercaseSlugsAndNeverDevices) {
     SlugAllocator slugs;
     const std::pair<const char*, const char*> cases[] = {
-        {"Blue Jays", "blue-jays"},   {"BLUE JAYS", "blue-jays-2"}, {"Ca\u00F1eros", "caneros"},
-        {"con", "con-2"},             {"Aux", "aux-2"},             {"COM1", "com1-2"},
-        {"\u263A\u263A", "team"},     {"!!!", "team-2"},            {"Lpt10", "lpt10"},
+        {"Blue Jays", "blue-jays"},
+        {"BLUE JAYS", "blue-jays-2"},
+        {"Ca\u00F1eros", "caneros"},
+        {"con", "con-2"},
+        {"Aux", "aux-2"},
+        {"COM1", "com1-2"},
+        {"\u263A\u263A", "team"},
+        {"!!!", "team-2"},
+        {"Lpt10", "lpt10"},
     };
     for (const auto& [wanted, slug] : cases) EXPECT_EQ(slugs.take(wanted, "team"), slug) << wanted;
     const std::string longName(200, 'x');
@@ -37,7 +44,8 @@ TEST(SitePageNames, AreFreeLowercaseSlugsAndNeverDevices) {
 TEST(SitePageNames, StayWhenTheLeagueGrows) {
     SiteLeague league;
     league.seasonLabels = {"1992"};
-    league.persons = {{"Brown, Kevin", "brown-kevin"}, {"Brown, Kevin", "brown-kevin-2"}, {"Con", "con-3"}};
+    league.persons = {
+        {"Brown, Kevin", "brown-kevin"}, {"Brown, Kevin", "brown-kevin-2"}, {"Con", "con-3"}};
     league.teams = {{"Rangers"}};
     const SiteNames before(league);
     league.seasonLabels.push_back("1993");
@@ -54,7 +62,8 @@ TEST(SitePageNames, StayWhenTheLeagueGrows) {
 }
 
 TEST(SitePageNames, DownloadsTakeOneExtension) {
-    for (const char* good : {"1992.prn", "1992-batting.csv", "league.json"}) EXPECT_TRUE(isDownloadName(good)) << good;
+    for (const char* good : {"1992.prn", "1992-batting.csv", "league.json"})
+        EXPECT_TRUE(isDownloadName(good)) << good;
     for (const char* bad : {"AL_NL92.PRN", "a.b.c", "../x.csv", "nul.json", "x.", "x.c-v", "x"})
         EXPECT_FALSE(isDownloadName(bad)) << bad;
 }
@@ -77,7 +86,10 @@ TEST(SiteCharts, AxisTicksAreRoundSteps) {
         double low, high;
         int count;
         AxisTicks ticks;
-    } cases[] = {{0, 162, 8, {0, 180, 20}}, {-17, 23, 6, {-20, 25, 5}}, {0.712, 0.934, 3, {0.7, 1.0, 0.1}}, {3, 3, 4, {3, 4, 0.2}}};
+    } cases[] = {{0, 162, 8, {0, 180, 20}},
+                 {-17, 23, 6, {-20, 25, 5}},
+                 {0.712, 0.934, 3, {0.7, 1.0, 0.1}},
+                 {3, 3, 4, {3, 4, 0.2}}};
     for (const auto& c : cases) {
         const AxisTicks ticks = axisTicks(c.low, c.high, c.count);
         EXPECT_DOUBLE_EQ(ticks.low, c.ticks.low);
@@ -88,9 +100,11 @@ TEST(SiteCharts, AxisTicksAreRoundSteps) {
 
 TEST(SiteCharts, TheRaceHasALineATeamEachWithItsDashesAndEndLabel) {
     const RaceLine lines[] = {{"TOR", "WWWL"}, {"<B&>", "LLWW"}, {"CA\u00D1", "LWLL"}};
-    const std::string svg = standingsRaceChart({"race-al-east", "AL East", "Games above .500."}, lines);
+    const std::string svg =
+        standingsRaceChart({"race-al-east", "AL East", "Games above .500."}, lines);
     EXPECT_TRUE(svg.starts_with("<svg class=\"chart race\" viewBox=\"0 0 "));
-    EXPECT_NE(svg.find("role=\"img\" aria-labelledby=\"race-al-east-title race-al-east-desc\""), std::string::npos);
+    EXPECT_NE(svg.find("role=\"img\" aria-labelledby=\"race-al-east-title race-al-east-desc\""),
+              std::string::npos);
     EXPECT_EQ(count(svg, "<polyline"), 3);
     EXPECT_EQ(count(svg, "stroke-dasharray"), 2);  // the first line is solid
     EXPECT_NE(svg.find("series s2"), std::string::npos);
@@ -113,8 +127,11 @@ TEST(SiteCharts, DifferentialBarsAndTheCareerLineSplitAtAGap) {
     EXPECT_NE(svg.find(">+62</text>"), std::string::npos);
     EXPECT_NE(svg.find(">-78</text>"), std::string::npos);
 
-    const SparkPoint points[] = {{"2001", 0.8, ".800"}, {"2002", 0.85, ".850"}, {"2003", std::nullopt, "\u2013"},
-                                 {"2004", 0.9, ".900"}, {"2005", 0.7, ".700"}};
+    const SparkPoint points[] = {{"2001", 0.8, ".800"},
+                                 {"2002", 0.85, ".850"},
+                                 {"2003", std::nullopt, "\u2013"},
+                                 {"2004", 0.9, ".900"},
+                                 {"2005", 0.7, ".700"}};
     const std::string career = careerChart({"c", "OPS", "OPS by season."}, points, true);
     EXPECT_EQ(count(career, "<polyline"), 2);
     EXPECT_EQ(count(career, "<circle"), 4);

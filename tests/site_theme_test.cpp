@@ -33,9 +33,11 @@ TEST(SiteTheme, AFaultNamesTheTemplateAndItsLine) {
         const char* text;
         const char* message;
     } cases[] = {
-        {"season.mustache", "<p>\n{{#rows}}\n<td>{{x}}</td>\n", "season.mustache:2: Unclosed section \"rows\""},
+        {"season.mustache", "<p>\n{{#rows}}\n<td>{{x}}</td>\n",
+         "season.mustache:2: Unclosed section \"rows\""},
         {"team.mustache", "a\nb\n{{/rows}}", "team.mustache:3: Unopened section \"rows\""},
-        {"table.mustache", "<table>\n{{> tabel}}", "table.mustache:2: No part \"tabel\" in the theme"},
+        {"table.mustache", "<table>\n{{> tabel}}",
+         "table.mustache:2: No part \"tabel\" in the theme"},
         {"front.mustache", "{{title", "front.mustache:1: Unclosed tag"},
     };
     for (const Case& c : cases) {
@@ -60,7 +62,8 @@ TEST(SiteTheme, AKeepersFilesReplaceTheDefaultsOnly) {
     options.themeDir = theme.path().string();
     site::buildSite(siteFixture(1), options);
     const std::string front = readFile(out / "site" / "index.html");
-    EXPECT_NE(front.find("<footer>Our league, 2001-09-09</footer></body></html>"), std::string::npos);
+    EXPECT_NE(front.find("<footer>Our league, 2001-09-09</footer></body></html>"),
+              std::string::npos);
     EXPECT_NE(front.find("<header class=\"site\">"), std::string::npos);  // the default's head
     EXPECT_EQ(readFile(out / "site" / "assets" / "site.css"), "body { color: green; }\n");
     EXPECT_EQ(readFile(out / "site" / "assets" / "site.js"),
@@ -80,7 +83,8 @@ TEST(SiteTheme, WritesTheDefaultNeverOverAFile) {
         site::writeDefaultTheme((folder / "mine").string());
         FAIL() << "wrote over a file";
     } catch (const FileFault& fault) {
-        EXPECT_EQ(std::string(fault.what()), "File exists: " + (folder / "mine" / "site.css").string());
+        EXPECT_EQ(std::string(fault.what()),
+                  "File exists: " + (folder / "mine" / "site.css").string());
     }
     EXPECT_EQ(folder.listing(), "mine theme");
     EXPECT_EQ(readFile(folder / "mine" / "site.css"), "mine");
@@ -94,7 +98,8 @@ TEST(SiteTheme, TheDocumentListsEveryTemplateVariable) {
     std::set<std::string> names;
     for (const site::ThemeFile& file : site::defaultThemeFiles()) {
         const std::string text(file.bytes);
-        for (auto it = std::sregex_iterator(text.begin(), text.end(), tag); it != std::sregex_iterator(); ++it)
+        for (auto it = std::sregex_iterator(text.begin(), text.end(), tag);
+             it != std::sregex_iterator(); ++it)
             names.insert((*it)[1]);
     }
     EXPECT_GT(names.size(), 40u);
