@@ -126,10 +126,8 @@ void division(Data& entry, const SeasonView& view, const SeasonLeague& league,
         {id, name + ": games above .500",
          "Each team's wins less losses after each game of the season, a line a team."},
         lines);
-    raceTable(
-        chart(objectAt(entry, "raceChart"), svg,
-              "Games above .500, game by game. The table gives the same after every few games."),
-        view, division);
+    raceTable(chart(objectAt(entry, "raceChart"), svg, "Games above .500, game by game."), view,
+              division);
 }
 
 void differential(Data& figure, const SeasonView& view, const SeasonLeague& league,

@@ -4,7 +4,7 @@
 # package names as arguments.
 set -euo pipefail
 
-packages=(g++ cmake make libncurses-dev libtomlplusplus-dev "$@")
+packages=(g++ cmake make libncurses-dev libtomlplusplus-dev libkainjow-mustache-dev "$@")
 missing=()
 for package in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")

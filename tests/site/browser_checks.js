@@ -94,10 +94,20 @@ async function shoot(page, name) {
   if (!shotsDir) return;
   fs.mkdirSync(shotsDir, { recursive: true });
   await page.bringToFront();  // a tab behind others is not drawn
-  await page.setViewport({ width: 1280, height: 900 });
-  await page.screenshot({ path: path.join(shotsDir, name + '-desktop.png'), fullPage: true });
-  await page.setViewport({ width: 390, height: 844, isMobile: true, hasTouch: true });
-  await page.screenshot({ path: path.join(shotsDir, name + '-phone.png'), fullPage: true });
+  // A screen at a time, at the top and at each part of the page, to be read at full size.
+  const parts = ['', '#leaders', '#batting', '#pitching', '#teams', '#rosters'];
+  for (const [width, height, kind] of [[1280, 1000, 'desktop'], [390, 844, 'phone']]) {
+    await page.setViewport({ width, height, isMobile: kind === 'phone', hasTouch: kind === 'phone' });
+    for (const part of parts) {
+      const there = await page.evaluate((selector) => {
+        const element = selector ? document.querySelector(selector) : document.body;
+        if (element) element.scrollIntoView();
+        return !!element;
+      }, part);
+      if (there)
+        await page.screenshot({ path: path.join(shotsDir, name + '-' + kind + (part ? '-' + part.slice(1) : '') + '.png') });
+    }
+  }
   await page.setViewport({ width: 1280, height: 900 });
 }
 
@@ -208,11 +218,13 @@ async function searchChecks(page, where) {
       const page = opened[season].page;
       await page.bringToFront();
       await page.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: 'dark' }]);
-      await page.screenshot({ path: path.join(shotsDir, 'season-dark.png'), fullPage: true });
+      await page.evaluate(() => window.scrollTo(0, 0));
+      await page.screenshot({ path: path.join(shotsDir, 'season-dark.png') });
       await page.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: 'light' }]);
       await page.emulateMediaType('print');
       await page.setViewport({ width: 800, height: 1100 });
-      await page.screenshot({ path: path.join(shotsDir, 'season-print.png'), fullPage: true });
+      await page.evaluate(() => window.scrollTo(0, 0));
+      await page.screenshot({ path: path.join(shotsDir, 'season-print.png') });
       await page.emulateMediaType('screen');
     }
     await opened[season].page.bringToFront();
