@@ -175,8 +175,7 @@ sacrifice flies.</dd>
 <dt>SLG</dt><dd>Total bases (singles, twice doubles, three times triples, four times home
 runs) per at bat.</dd>
 <dt>OPS</dt><dd>OBP + SLG.</dd>
-<dt>IP</dt><dd>Innings as baseball writes them: 38.2 is 38 innings and two outs. The leader
-tables show innings as the printed report does, in tenths: 5.7 is 5 innings and two outs.</dd>
+<dt>IP</dt><dd>Innings as baseball writes them: 38.2 is 38 innings and two outs.</dd>
 <dt>ERA, K/9, BB/9</dt><dd>Earned runs, strikeouts and walks per nine innings (27 outs).</dd>
 <dt>WHIP</dt><dd>Walks and hits per inning.</dd>
 <dt>GB</dt><dd>Games behind the first team, in halves; negative for a team that has played

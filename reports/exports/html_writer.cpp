@@ -1,5 +1,7 @@
 #include "reports/exports/html_writer.h"
 
+#include <cmath>
+
 #include "reports/exports/export_fields.h"
 
 namespace boxtally {
@@ -114,8 +116,15 @@ void HtmlWriter::battingLeaders(const BattingLeaders& leaders) {
 
 void HtmlWriter::pitchingLeaders(const PitchingLeaders& leaders) {
     endPlayers();
-    page_.leaders("pitching-leaders", "Pitching leaders", leaderTables(leaders, thresholds_),
-                  false);
+    std::vector<LeaderTable> tables = leaderTables(leaders, thresholds_);
+    // Innings as the page writes them everywhere, whole.thirds, not the report's tenths.
+    // A leader's innings are whole + thirds / 3 (0.33 stands for none at all).
+    std::vector<LeaderEntry>& innings = tables.front().entries;
+    for (std::size_t place = 0; place < innings.size(); ++place) {
+        const float value = leaders.innings.value(static_cast<int>(place));
+        innings[place].value = inningsNotation(value == 0.33f ? 0 : std::llround(value * 3.0));
+    }
+    page_.leaders("pitching-leaders", "Pitching leaders", tables, false);
 }
 
 void HtmlWriter::seasonEnd() {
