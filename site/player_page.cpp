@@ -53,46 +53,36 @@ std::vector<const PlayerLine*> seasonLines(const std::vector<PlayerLine>& lines,
     return chosen;
 }
 
-void battingTable(Data& data, const PlayerView& view, const std::vector<PlayerLine>& lines,
-                  const CareerPlus& career) {
-    const auto columns =
-        battingColumns({{"Season", "", true}, {"Team", "", true}, {"Lg", "League", true}});
-    PageTable table(data, "stats batting career-lines", columns);
-    const std::set<std::size_t> traded = tradedSeasons(lines, false);
-    BattingTotals total{};
+// His lines of one side, season by season, and his career at the foot.
+void sideTable(Data& data, const PlayerView& view, const std::vector<PlayerLine>& lines,
+               const CareerPlus& career, bool pitching) {
+    const std::initializer_list<TableColumn> owner = {
+        {"Season", "", true}, {"Team", "", true}, {"Lg", "League", true}};
+    PageTable table(data, pitching ? "stats pitching career-lines" : "stats batting career-lines",
+                    pitching ? pitchingColumns(owner) : battingColumns(owner));
+    const std::set<std::size_t> traded = tradedSeasons(lines, pitching);
+    BattingTotals batting{};
+    PitchingSums pitchingTotal;
     for (const PlayerLine& line : lines) {
-        if (line.pitching) continue;
+        if (line.pitching != pitching) continue;
         table.startRow(rowClassOf(line, traded));
         lineOwnerCells(table, view, line);
-        battingCells(table, line.batting, line.plus);
-        if (!line.total) addTo(total, line.batting);
+        if (pitching)
+            pitchingCells(table, line.pitchingSums, line.plus);
+        else
+            battingCells(table, line.batting, line.plus);
+        if (line.total) continue;
+        addTo(batting, line.batting);
+        addTo(pitchingTotal, line.pitchingSums);
     }
     table.startRow("career", true);
     table.text("Career");
     table.text("");
     table.text("");
-    battingCells(table, total, career.opsPlus);
-}
-
-void pitchingTable(Data& data, const PlayerView& view, const std::vector<PlayerLine>& lines,
-                   const CareerPlus& career) {
-    const auto columns =
-        pitchingColumns({{"Season", "", true}, {"Team", "", true}, {"Lg", "League", true}});
-    PageTable table(data, "stats pitching career-lines", columns);
-    const std::set<std::size_t> traded = tradedSeasons(lines, true);
-    PitchingSums total;
-    for (const PlayerLine& line : lines) {
-        if (!line.pitching) continue;
-        table.startRow(rowClassOf(line, traded));
-        lineOwnerCells(table, view, line);
-        pitchingCells(table, line.pitchingSums, line.plus);
-        if (!line.total) addTo(total, line.pitchingSums);
-    }
-    table.startRow("career", true);
-    table.text("Career");
-    table.text("");
-    table.text("");
-    pitchingCells(table, total, career.eraPlus);
+    if (pitching)
+        pitchingCells(table, pitchingTotal, career.eraPlus);
+    else
+        battingCells(table, batting, career.opsPlus);
 }
 
 void careerFigure(Data& figure, const PlayerView& view, PersonIndex person,
@@ -159,11 +149,11 @@ Data playerPage(const SiteContext& site, PersonIndex person, const std::vector<P
     page.set("seasonsText", seasonsText);
     page.set("teamsText", optionalText(teamsText));
     if (batted)
-        battingTable(objectAt(page, "battingTable"), view, lines, career);
+        sideTable(objectAt(page, "battingTable"), view, lines, career, false);
     else
         page.set("battingTable", false);
     if (pitched)
-        pitchingTable(objectAt(page, "pitchingTable"), view, lines, career);
+        sideTable(objectAt(page, "pitchingTable"), view, lines, career, true);
     else
         page.set("pitchingTable", false);
     // A pitcher's chart is his ERA: he has more outs than plate appearances.

@@ -238,24 +238,37 @@ std::vector<const Line*> byName(const SeasonView& view, const std::vector<Line>&
     return order;
 }
 
-void leagueWideTables(Data& page, const SeasonView& view) {
-    const auto batting =
-        battingColumns({{"Player", "", true}, {"Team", "", true}, {"Lg", "League", true}});
-    PageTable battingTable(objectAt(page, "battingTable"), "stats batting wide", batting);
-    battingTable.qualifiedSwitch();
-    for (const SeasonBatting* line : byName(view, view.season.batting)) {
-        battingTable.startRow(rowClass(line->owner));
-        ownerCells(battingTable, view, line->owner);
-        battingCells(battingTable, line->sums, line->opsPlus);
+template <typename Line>
+void leagueWideTable(Data& data, const SeasonView& view, const std::vector<Line>& lines,
+                     std::span<const TableColumn> columns, const std::string& classes) {
+    PageTable table(data, classes, columns);
+    table.qualifiedSwitch();
+    for (const Line* line : byName(view, lines)) {
+        table.startRow(rowClass(line->owner));
+        ownerCells(table, view, line->owner);
+        lineCells(table, *line);
     }
-    const auto pitching =
-        pitchingColumns({{"Player", "", true}, {"Team", "", true}, {"Lg", "League", true}});
-    PageTable pitchingTable(objectAt(page, "pitchingTable"), "stats pitching wide", pitching);
-    pitchingTable.qualifiedSwitch();
-    for (const SeasonPitching* line : byName(view, view.season.pitching)) {
-        pitchingTable.startRow(rowClass(line->owner));
-        ownerCells(pitchingTable, view, line->owner);
-        pitchingCells(pitchingTable, line->sums, line->eraPlus);
+}
+
+void leagueWideTables(Data& page, const SeasonView& view) {
+    const std::initializer_list<TableColumn> owner = {
+        {"Player", "", true}, {"Team", "", true}, {"Lg", "League", true}};
+    leagueWideTable(objectAt(page, "battingTable"), view, view.season.batting,
+                    battingColumns(owner), "stats batting wide");
+    leagueWideTable(objectAt(page, "pitchingTable"), view, view.season.pitching,
+                    pitchingColumns(owner), "stats pitching wide");
+}
+
+// A team's own lines of the season, in a table with links to its players.
+template <typename Line>
+void teamTable(Data& data, const SeasonView& view, std::size_t team, const std::vector<Line>& lines,
+               std::span<const TableColumn> columns, const std::string& classes) {
+    PageTable table(data, classes, columns);
+    for (const Line& line : lines) {
+        if (line.owner.total || line.owner.team != team) continue;
+        table.startRow();
+        table.text(view.playerName(line.owner.person), view.playerHref(line.owner.person));
+        lineCells(table, line);
     }
 }
 
@@ -268,22 +281,10 @@ void teamSections(Data& page, const SeasonView& view) {
         entry.set("teamName", view.team(index).name);
         entry.set("teamHref", view.teamHref(index));
         entry.set("teamAnchor", "team-" + view.site.names.teamSlug(view.team(index).team));
-        PageTable battingTable(objectAt(entry, "battingTable"), "stats batting", batting);
-        for (const SeasonBatting& line : view.season.batting) {
-            if (line.owner.total || line.owner.team != index) continue;
-            battingTable.startRow();
-            battingTable.text(view.playerName(line.owner.person),
-                              view.playerHref(line.owner.person));
-            battingCells(battingTable, line.sums, line.opsPlus);
-        }
-        PageTable pitchingTable(objectAt(entry, "pitchingTable"), "stats pitching", pitching);
-        for (const SeasonPitching& line : view.season.pitching) {
-            if (line.owner.total || line.owner.team != index) continue;
-            pitchingTable.startRow();
-            pitchingTable.text(view.playerName(line.owner.person),
-                               view.playerHref(line.owner.person));
-            pitchingCells(pitchingTable, line.sums, line.eraPlus);
-        }
+        teamTable(objectAt(entry, "battingTable"), view, index, view.season.batting, batting,
+                  "stats batting");
+        teamTable(objectAt(entry, "pitchingTable"), view, index, view.season.pitching, pitching,
+                  "stats pitching");
     }
 }
 

@@ -106,27 +106,39 @@ void SiteBuilder::State::writeDownloads(const std::vector<Download>& files,
     }
 }
 
+namespace {
+
+// A season line as his page keeps it.
+void keepSums(PlayerLine& kept, const SeasonBatting& line) {
+    kept.batting = line.sums;
+    kept.plus = line.opsPlus;
+}
+void keepSums(PlayerLine& kept, const SeasonPitching& line) {
+    kept.pitchingSums = line.sums;
+    kept.plus = line.eraPlus;
+}
+
+// Each person's lines of one side; order: his teams as his totals list them.
+template <typename Line>
+void gather(const SeasonData& season, const std::vector<Line>& source, bool pitching,
+            std::map<PersonIndex, std::vector<PlayerLine>>& lines,
+            std::map<PersonIndex, std::vector<std::size_t>>& order) {
+    for (const Line& line : source) {
+        keepSums(lines[line.owner.person].emplace_back(playerLine(season, line.owner, pitching)),
+                 line);
+        if (line.owner.total)
+            for (std::size_t team : line.owner.teams)
+                order[line.owner.person].push_back(season.teams[team].team);
+    }
+}
+
+}  // namespace
+
 void SiteBuilder::State::archive(const SeasonData& season) {
     std::map<PersonIndex, std::vector<PlayerLine>> lines;
-    std::map<PersonIndex, std::vector<std::size_t>> order;  // his teams as a total lists them
-    for (const SeasonBatting& line : season.batting) {
-        PlayerLine& kept =
-            lines[line.owner.person].emplace_back(playerLine(season, line.owner, false));
-        kept.batting = line.sums;
-        kept.plus = line.opsPlus;
-        if (line.owner.total)
-            for (std::size_t team : line.owner.teams)
-                order[line.owner.person].push_back(season.teams[team].team);
-    }
-    for (const SeasonPitching& line : season.pitching) {
-        PlayerLine& kept =
-            lines[line.owner.person].emplace_back(playerLine(season, line.owner, true));
-        kept.pitchingSums = line.sums;
-        kept.plus = line.eraPlus;
-        if (line.owner.total)
-            for (std::size_t team : line.owner.teams)
-                order[line.owner.person].push_back(season.teams[team].team);
-    }
+    std::map<PersonIndex, std::vector<std::size_t>> order;
+    gather(season, season.batting, false, lines, order);
+    gather(season, season.pitching, true, lines, order);
     for (auto& [person, own] : lines) {
         orderSeasonLines(own, order[person]);
         chains.append(person, encodePlayerSeason(own));

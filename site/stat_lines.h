@@ -20,6 +20,14 @@ void battingCells(PageTable& table, const BattingTotals& sums,
 void pitchingCells(PageTable& table, const PitchingSums& sums,
                    const std::optional<std::string>& eraPlus);
 
+// A season line's numbers, batting or pitching.
+inline void lineCells(PageTable& table, const SeasonBatting& line) {
+    battingCells(table, line.sums, line.opsPlus);
+}
+inline void lineCells(PageTable& table, const SeasonPitching& line) {
+    pitchingCells(table, line.sums, line.eraPlus);
+}
+
 // The rates a career chart draws: OPS, and ERA (none without an at-bat or an out).
 std::optional<std::string> onBasePlusSlugging(const BattingTotals& sums);
 std::optional<std::string> earnedRunAverage(const PitchingSums& sums);

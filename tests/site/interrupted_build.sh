@@ -1,4 +1,4 @@
-# A site build ended by a signal leaves the previous site whole and nothing beside it:
+# A site build ended by a signal (TERM, HUP, ALRM) leaves the previous site whole and nothing beside it:
 #   interrupted_build.sh FIXTURE_SITE_TOOL
 source "$(dirname "$0")/../test_lib.bash"
 tool=$(absolute_path "${1:?usage: $0 FIXTURE_SITE_TOOL}")
@@ -8,7 +8,8 @@ cd "$WORK" || exit 1
 listing() { find site -printf '%p %i %T@ %s\n' | sort; }
 before=$(listing)
 
-for signal in TERM INT HUP; do
+# (A background job of a script ignores SIGINT, as the shell starts it.)
+for signal in TERM HUP ALRM; do
     "$tool" site 30 162 2>progress.txt &
     pid=$!
     for _ in $(seq 600); do
