@@ -3,11 +3,11 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 
 #include "platform/file_fault.h"
 #include "platform/temp_files.h"
@@ -23,8 +23,21 @@ constexpr std::size_t blockSize = std::size_t{1} << 16;
 // A path the site may have written: lowercase words, dots only in a file's name; never
 // absolute, never "..". A manifest's line that is not one is ignored.
 bool isSitePath(const std::string& path) {
-    static const std::regex sitePath("([a-z0-9][a-z0-9-]*/)*[a-z0-9][a-z0-9.-]*");
-    return std::regex_match(path, sitePath) && path.find("..") == std::string::npos;
+    if (path.find("..") != std::string::npos) return false;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t end = std::min(path.find('/', start), path.size());
+        const std::string_view part(path.data() + start, end - start);
+        const bool last = end == path.size();
+        if (part.empty() || !std::isalnum(static_cast<unsigned char>(part[0]))) return false;
+        for (char c : part) {
+            const bool allowed =
+                (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || (last && c == '.');
+            if (!allowed) return false;
+        }
+        if (last) return true;
+        start = end + 1;
+    }
 }
 
 std::vector<std::string> readManifest(const fs::path& file) {

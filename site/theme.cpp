@@ -4,7 +4,6 @@
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 
 #include "platform/file_fault.h"
@@ -58,22 +57,25 @@ std::size_t lineAt(std::string_view text, std::size_t offset) {
 // "WHERE:LINE: what": the parser's own message ends in " at OFFSET".
 FileFault templateFault(const std::string& where, std::string_view text, std::string message) {
     std::size_t line = 1;
-    static const std::regex atOffset(" at ([0-9]+)$");
-    std::smatch found;
-    if (std::regex_search(message, found, atOffset)) {
-        line = lineAt(text, std::stoul(found[1].str()));
-        message.erase(static_cast<std::size_t>(found.position(0)));
+    const std::size_t at = message.rfind(" at ");
+    if (at != std::string::npos && at + 4 < message.size() &&
+        message.find_first_not_of("0123456789", at + 4) == std::string::npos) {
+        line = lineAt(text, std::stoul(message.substr(at + 4)));
+        message.erase(at);
     }
     return FileFault(where + ":" + std::to_string(line) + ": " + message);
 }
 
 // The names that {{> name}} tags include, each with its offset.
 std::vector<std::pair<std::string, std::size_t>> includedParts(const std::string& text) {
-    static const std::regex partTag(R"(\{\{>\s*([^\s}]+)\s*\}\})");
     std::vector<std::pair<std::string, std::size_t>> parts;
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), partTag);
-         it != std::sregex_iterator(); ++it)
-        parts.emplace_back((*it)[1].str(), static_cast<std::size_t>(it->position(0)));
+    for (std::size_t at = text.find("{{>"); at != std::string::npos;
+         at = text.find("{{>", at + 3)) {
+        const std::size_t start = text.find_first_not_of(" \t\n", at + 3);
+        const std::size_t end = text.find_first_of(" \t\n}", start);
+        if (start != std::string::npos && end != std::string::npos)
+            parts.emplace_back(text.substr(start, end - start), at);
+    }
     return parts;
 }
 

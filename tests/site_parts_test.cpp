@@ -2,7 +2,12 @@
 // chunks.
 #include <gtest/gtest.h>
 
+// g++ 12 warns of an uninitialized member inside <regex> at the sanitizers' build: a
+// false positive of its own headers (GCC bug 105562).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include <regex>
+#pragma GCC diagnostic pop
 
 #include "platform/file_fault.h"
 #include "site/chunk_chains.h"
